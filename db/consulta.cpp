@@ -1,0 +1,194 @@
+#include "consulta.h"
+
+#include "erros.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace duduv {
+
+QVariant LinhaConsulta::valor(QStringView campo) const {
+    const int i = m_consulta.indice(campo);
+    return i < 0 ? QVariant() : m_consulta.valorNaLinha(m_linha, i);
+}
+
+QString LinhaConsulta::texto(QStringView campo) const { return Consulta::textoDe(valor(campo)); }
+
+Consulta::Consulta(QString conexao) : m_conexao(std::move(conexao)) {}
+
+void Consulta::abrir(const QString& comando) {
+    fechar();
+    QSqlDatabase banco = QSqlDatabase::database(m_conexao, false);
+    QSqlQuery query(banco);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.exec(comando))
+        throw ErroBanco(query.lastError(), comando);
+
+    const QSqlRecord registro = query.record();
+    const int colunas = registro.count();
+    std::vector<bool> numerico(static_cast<size_t>(colunas));
+    // Qt's Firebird driver always speaks UTF-8, where a CHAR(n) comes padded with blanks to
+    // 4n bytes; the accounting product sees it as n characters, so the extra blanks go.
+    std::vector<int> larguraChar(static_cast<size_t>(colunas), -1);
+    for (int c = 0; c < colunas; ++c) {
+        const QSqlField campo = registro.field(c);
+        m_campos.append(campo.name());
+        m_indices.insert(campo.name().toUpper(), c);
+        // Scaled integers and NUMERIC come as exact text under the high-precision policy.
+        const int tipo = campo.metaType().id();
+        numerico[static_cast<size_t>(c)] = tipo == QMetaType::Double || tipo == QMetaType::Float;
+        constexpr int kSqlText = 452; // SQL_TEXT; the low bit marks a nullable column
+        if ((campo.typeID() & ~1) == kSqlText && campo.length() >= 4 && campo.length() % 4 == 0)
+            larguraChar[static_cast<size_t>(c)] = campo.length() / 4;
+    }
+    while (query.next()) {
+        QVariantList linha;
+        linha.reserve(colunas);
+        for (int c = 0; c < colunas; ++c) {
+            QVariant v = query.value(c);
+            if (const int largura = larguraChar[static_cast<size_t>(c)]; largura >= 0 && !v.isNull()) {
+                QString t = v.toString();
+                if (t.size() > largura && t.sliced(largura).trimmed().isEmpty()) {
+                    t.truncate(largura);
+                    v = t;
+                }
+            }
+            if (numerico[static_cast<size_t>(c)] && !v.isNull()) {
+                if (v.typeId() == QMetaType::QString)
+                    v = QVariant::fromValue(Decimal::ler(v.toString()).value_or(Decimal{}));
+                else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                    v = QVariant::fromValue(Decimal::deDouble(v.toDouble()));
+            }
+            linha.append(std::move(v));
+        }
+        m_linhas.push_back(std::move(linha));
+    }
+    if (query.lastError().isValid())
+        throw ErroBanco(query.lastError(), comando);
+    m_comando = comando;
+    m_aberta = true;
+    refazerVisiveis();
+}
+
+void Consulta::fechar() {
+    m_aberta = false;
+    m_campos.clear();
+    m_indices.clear();
+    m_linhas.clear();
+    m_visiveis.clear();
+    m_cursor = 0;
+}
+
+int Consulta::indice(QStringView campo) const { return m_indices.value(campo.toString().toUpper(), -1); }
+
+int Consulta::indiceObrigatorio(QStringView campo) const {
+    const int i = indice(campo);
+    if (i < 0)
+        throw Erro(u"O campo "_s + campo.toString() + u" não foi encontrado no resultado da consulta."_s);
+    return i;
+}
+
+QVariant Consulta::valorNaLinha(qsizetype linhaBruta, int coluna) const {
+    return m_linhas[static_cast<size_t>(linhaBruta)][coluna];
+}
+
+QVariant Consulta::valor(QStringView campo) const {
+    const int c = indiceObrigatorio(campo);
+    if (fim() || m_cursor < 0)
+        return {};
+    return valorNaLinha(m_visiveis[static_cast<size_t>(m_cursor)], c);
+}
+
+QString Consulta::textoDe(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(u"dd/MM/yyyy"_s);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(u"dd/MM/yyyy"_s);
+        return dt.toString(u"dd/MM/yyyy hh:mm:ss"_s);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Decimal::deDouble(v.toDouble()).texto(-1, u',');
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        break;
+    }
+    if (v.canConvert<Decimal>() && v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().texto(-1, u',');
+    return v.toString();
+}
+
+QString Consulta::texto(QStringView campo) const { return textoDe(valor(campo)); }
+
+Decimal Consulta::decimal(QStringView campo) const {
+    const QVariant v = valor(campo);
+    if (v.isNull())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Short)
+        return Decimal::deInteiro(v.toLongLong());
+    const QString t = textoDe(v);
+    if (auto d = Decimal::ler(t, u','))
+        return *d;
+    if (auto d = Decimal::ler(t, u'.'))
+        return *d;
+    throw Erro(u"'"_s + t + u"' não é um valor numérico válido."_s);
+}
+
+qint64 Consulta::inteiro(QStringView campo) const {
+    const QVariant v = valor(campo);
+    if (v.isNull())
+        return 0;
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().arredondado(0).texto(0).toLongLong();
+    bool ok = false;
+    const qint64 n = textoDe(v).trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Erro(u"'"_s + textoDe(v) + u"' não é um valor inteiro válido."_s);
+    return n;
+}
+
+QDate Consulta::data(QStringView campo) const {
+    const QVariant v = valor(campo);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.isNull())
+        return {};
+    return QDate::fromString(textoDe(v).left(10), u"dd/MM/yyyy"_s);
+}
+
+void Consulta::filtrar(Filtro filtro) {
+    m_filtro = std::move(filtro);
+    refazerVisiveis();
+}
+
+void Consulta::removerFiltro() {
+    m_filtro = nullptr;
+    refazerVisiveis();
+}
+
+void Consulta::refazerVisiveis() {
+    m_visiveis.clear();
+    m_visiveis.reserve(m_linhas.size());
+    for (qsizetype i = 0; i < static_cast<qsizetype>(m_linhas.size()); ++i)
+        if (!m_filtro || m_filtro(LinhaConsulta(*this, i)))
+            m_visiveis.push_back(i);
+    m_cursor = 0;
+}
+
+} // namespace duduv

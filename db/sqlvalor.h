@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The one place where run-time values are spliced into SQL text. Statements keep the text
+// the accounting database relies on; every value passes through here.
+namespace duduv::sql {
+
+// 'text' with every single quote doubled.
+QString texto(QStringView valor);
+QString inteiro(qint64 valor);
+// A code typed or stored as decimal digits (an entity code, a month): raises Erro when it
+// holds anything else, so it can never carry SQL.
+QString inteiro(QStringView digitos);
+// 'dd.mm.yyyy'
+QString data(QDate valor);
+// dd.mm.yyyy without quotes, for texts that the statements quote themselves.
+QString dataSemAspas(QDate valor);
+// The comparison "up to and including the day": < the next day, so a TIMESTAMP column
+// counts the whole last day and a DATE column compares as with <=.
+QString ateODia(QDate ultimoDia);
+
+} // namespace duduv::sql
