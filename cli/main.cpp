@@ -8,7 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString semQuebras(QString texto) { return texto.replace(u'\r', u'\n'); }
+QString semQuebras(QString texto) {
+    return texto.replace(u'\r', u'\n');
+}
 
 } // namespace
 
@@ -34,8 +36,8 @@ int main(int argc, char** argv) {
         tdm.CdsAux.abrir(u"SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"_s);
         saida << u"Entidades:"_s << Qt::endl;
         for (tdm.CdsAux.primeiro(); !tdm.CdsAux.fim(); tdm.CdsAux.proximo())
-            saida << u"  "_s << tdm.CdsAux.texto(u"EMPRESA") << u" - "_s << tdm.CdsAux.texto(u"NOME").trimmed()
-                  << Qt::endl;
+            saida << u"  "_s << tdm.CdsAux.texto(u"EMPRESA") << u" - "_s
+                  << tdm.CdsAux.texto(u"NOME").trimmed() << Qt::endl;
     } catch (const duduv::Erro& e) {
         erro << semQuebras(e.mensagem()) << Qt::endl;
         return 1;

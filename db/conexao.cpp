@@ -55,10 +55,13 @@ QString ConfiguracaoPrograma::arquivo(const Instalacao& instalacao) {
     return instalacao.pastaPrograma() + u"DUDUV.INI"_s;
 }
 
-bool driverFirebirdDisponivel() { return QSqlDatabase::isDriverAvailable(kDriver); }
+bool driverFirebirdDisponivel() {
+    return QSqlDatabase::isDriverAvailable(kDriver);
+}
 
 Mensagem mensagemFalhaConexao() {
-    return {u"Erro"_s, Icone::Erro, u"Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"_s, true, false};
+    return {u"Erro"_s, Icone::Erro, u"Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"_s,
+            true, false};
 }
 
 Mensagem mensagemDriverAusente() {
@@ -213,9 +216,13 @@ void TDM::desconectar() {
         banco.close();
 }
 
-bool TDM::conectado() const { return QSqlDatabase::database(m_nomeConexao, false).isOpen(); }
+bool TDM::conectado() const {
+    return QSqlDatabase::database(m_nomeConexao, false).isOpen();
+}
 
-QSqlDatabase TDM::Conexao() const { return QSqlDatabase::database(m_nomeConexao, false); }
+QSqlDatabase TDM::Conexao() const {
+    return QSqlDatabase::database(m_nomeConexao, false);
+}
 
 int TDM::executar(const QString& comando) {
     QSqlQuery query(Conexao());

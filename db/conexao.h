@@ -24,7 +24,7 @@ struct ConfiguracaoPrograma {
 
 // What the Firebird connection is given: no secret here is ever logged or shown.
 struct ParametrosConexao {
-    QString banco;     // "servidor:caminho" or a local file
+    QString banco;      // "servidor:caminho" or a local file
     QString biblioteca; // the "DLL" key, empty for the platform's client
     QString usuario;
     QString senha;

@@ -17,7 +17,9 @@ QVariant LinhaConsulta::valor(QStringView campo) const {
     return i < 0 ? QVariant() : m_consulta.valorNaLinha(m_linha, i);
 }
 
-QString LinhaConsulta::texto(QStringView campo) const { return Consulta::textoDe(valor(campo)); }
+QString LinhaConsulta::texto(QStringView campo) const {
+    return Consulta::textoDe(valor(campo));
+}
 
 Consulta::Consulta(QString conexao) : m_conexao(std::move(conexao)) {}
 
@@ -85,7 +87,9 @@ void Consulta::fechar() {
     m_cursor = 0;
 }
 
-int Consulta::indice(QStringView campo) const { return m_indices.value(campo.toString().toUpper(), -1); }
+int Consulta::indice(QStringView campo) const {
+    return m_indices.value(campo.toString().toUpper(), -1);
+}
 
 int Consulta::indiceObrigatorio(QStringView campo) const {
     const int i = indice(campo);
@@ -130,7 +134,9 @@ QString Consulta::textoDe(const QVariant& v) {
     return v.toString();
 }
 
-QString Consulta::texto(QStringView campo) const { return textoDe(valor(campo)); }
+QString Consulta::texto(QStringView campo) const {
+    return textoDe(valor(campo));
+}
 
 Decimal Consulta::decimal(QStringView campo) const {
     const QVariant v = valor(campo);

@@ -1,17 +1,16 @@
 #include "cp1252.h"
 
 #include <QList>
-
 #include <array>
 
 namespace duduv::cp1252 {
 namespace {
 
 // 0x80..0x9F; 0 marks the five positions the code page leaves undefined.
-constexpr std::array<char16_t, 32> kAlto = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kAlto = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int byteDe(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -24,7 +23,9 @@ int byteDe(char32_t c) {
 
 } // namespace
 
-bool representavel(char32_t c) { return byteDe(c) >= 0; }
+bool representavel(char32_t c) {
+    return byteDe(c) >= 0;
+}
 
 QByteArray codificar(QStringView texto) {
     QByteArray saida;

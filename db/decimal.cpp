@@ -94,7 +94,8 @@ Decimal Decimal::arredondado(int casas, Arredondamento modo) const {
     Int128 q = absoluto / divisor;
     const Int128 resto = absoluto % divisor;
     const Int128 dobro = resto * 2;
-    if (dobro > divisor || (dobro == divisor && (modo == Arredondamento::MetadeAfastandoDoZero || (q % 2) != 0)))
+    if (dobro > divisor ||
+        (dobro == divisor && (modo == Arredondamento::MetadeAfastandoDoZero || (q % 2) != 0)))
         ++q;
     return Decimal(m_mantissa < 0 ? -q : q, casas);
 }
@@ -122,7 +123,9 @@ QString Decimal::texto(int casas, QChar separador) const {
     return d.m_mantissa < 0 ? u'-' + digitos : digitos;
 }
 
-double Decimal::paraDouble() const { return texto().toDouble(); }
+double Decimal::paraDouble() const {
+    return texto().toDouble();
+}
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
     const int escala = std::max(a.m_escala, b.m_escala);
@@ -133,7 +136,9 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
     const int escala = std::max(a.m_escala, b.m_escala);
     const Int128 x = a.comEscala(escala).m_mantissa;
     const Int128 y = b.comEscala(escala).m_mantissa;
-    return x < y ? std::strong_ordering::less : x > y ? std::strong_ordering::greater : std::strong_ordering::equal;
+    return x < y   ? std::strong_ordering::less
+           : x > y ? std::strong_ordering::greater
+                   : std::strong_ordering::equal;
 }
 
 } // namespace duduv

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QSqlError>
+#include <QString>
 #include <exception>
 
 namespace duduv {

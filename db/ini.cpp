@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -43,7 +42,9 @@ bool ehChave(QStringView linha, QString* nome, QString* valor) {
     return true;
 }
 
-bool mesmoNome(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool mesmoNome(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -102,7 +103,9 @@ QString IniFile::valor(QStringView secao, QStringView chave, const QString& padr
     return valor;
 }
 
-bool IniFile::contem(QStringView secao, QStringView chave) const { return localizar(secao, chave).chave >= 0; }
+bool IniFile::contem(QStringView secao, QStringView chave) const {
+    return localizar(secao, chave).chave >= 0;
+}
 
 void IniFile::definir(const QString& secao, const QString& chave, const QString& valor) {
     const Posicao pos = localizar(secao, chave);

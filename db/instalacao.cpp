@@ -21,11 +21,15 @@ QString comSeparador(QString pasta) {
     return pasta;
 }
 
-QString ambiente(const char* nome) { return qEnvironmentVariable(nome); }
+QString ambiente(const char* nome) {
+    return qEnvironmentVariable(nome);
+}
 
 } // namespace
 
-QChar Instalacao::separadorLocal() { return QDir::separator(); }
+QChar Instalacao::separadorLocal() {
+    return QDir::separator();
+}
 
 QString Instalacao::localizarArquivo(const QString& pasta, const QString& nome) {
     const QString exato = pasta + nome;
@@ -87,7 +91,9 @@ QString Instalacao::RetornaLocalIni(const QString& arquivo, bool forcarCopia) co
     return existeNoUsuario() ? usuario : programa;
 }
 
-IniFile Instalacao::vornIni() const { return IniFile::ler(localizarArquivo(RetornaLocalIni(), u"vorn.ini"_s)); }
+IniFile Instalacao::vornIni() const {
+    return IniFile::ler(localizarArquivo(RetornaLocalIni(), u"vorn.ini"_s));
+}
 
 ChavesVorn ChavesVorn::de(const IniFile& ini) {
     ChavesVorn c;

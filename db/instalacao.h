@@ -20,7 +20,8 @@ public:
     const QString& pastaPrograma() const { return m_pastaPrograma; }
 
     // Folder from which the settings file named arquivo is read (callers append the name).
-    QString RetornaLocalIni(const QString& arquivo = QStringLiteral("VORN.INI"), bool forcarCopia = false) const;
+    QString RetornaLocalIni(const QString& arquivo = QStringLiteral("VORN.INI"),
+                            bool forcarCopia = false) const;
 
     // Folder of kind "B" (database), "D" (data) or "TD" (shared tables), ending with a
     // separator. Reads VORN.INI on every call. Creates the shared-table folder in the server

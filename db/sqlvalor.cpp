@@ -12,7 +12,9 @@ QString texto(QStringView valor) {
     return u'\'' + s + u'\'';
 }
 
-QString inteiro(qint64 valor) { return QString::number(valor); }
+QString inteiro(qint64 valor) {
+    return QString::number(valor);
+}
 
 QString inteiro(QStringView digitos) {
     const QStringView t = digitos.trimmed();
@@ -30,8 +32,12 @@ QString dataSemAspas(QDate valor) {
     return valor.toString(u"dd.MM.yyyy"_s);
 }
 
-QString data(QDate valor) { return u'\'' + dataSemAspas(valor) + u'\''; }
+QString data(QDate valor) {
+    return u'\'' + dataSemAspas(valor) + u'\'';
+}
 
-QString ateODia(QDate ultimoDia) { return u"<"_s + data(ultimoDia.addDays(1)); }
+QString ateODia(QDate ultimoDia) {
+    return u"<"_s + data(ultimoDia.addDays(1));
+}
 
 } // namespace duduv::sql

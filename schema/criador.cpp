@@ -41,7 +41,8 @@ bool ehDefinicao(const QString& comando) {
 }
 
 bool ehCommit(const QString& comando) {
-    static const QRegularExpression commit(u"^\\s*COMMIT(\\s+WORK)?\\s*$"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression commit(u"^\\s*COMMIT(\\s+WORK)?\\s*$"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
     return commit.match(comando).hasMatch();
 }
 
@@ -51,7 +52,8 @@ void criarBanco(const QString& banco, const QString& usuario, const QString& sen
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
-    QString comando = u"CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252"_s;
+    QString comando =
+        u"CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252"_s;
     auto aspas = [](QString s) { return s.replace(u'\'', u"''"_s); };
     comando = comando.arg(aspas(banco), aspas(usuario), aspas(senha));
     const QByteArray sql = comando.toUtf8();

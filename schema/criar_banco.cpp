@@ -1,6 +1,5 @@
 // duduv-criar-banco: builds an accounting database from SQL scripts (demo installation).
 #include "criador.h"
-
 #include "db/erros.h"
 
 #include <QCommandLineParser>
@@ -17,7 +16,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Cria um banco de dados da contabilidade a partir de scripts SQL."_s);
     parser.addHelpOption();
-    QCommandLineOption banco(u"banco"_s, u"Arquivo do banco a criar (substituído se existir)."_s, u"arquivo"_s);
+    QCommandLineOption banco(u"banco"_s, u"Arquivo do banco a criar (substituído se existir)."_s,
+                             u"arquivo"_s);
     QCommandLineOption usuario(u"usuario"_s, u"Usuário dono do banco."_s, u"nome"_s, u"ZSYEAQE0"_s);
     parser.addOption(banco);
     parser.addOption(usuario);

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     const double msPorBanco = static_cast<double>(t.nsecsElapsed()) / 1e6 / n;
     std::printf("banco modelo (esquema inteiro, uma vez por processo): %.1f ms, %.2f MiB\n", msModelo,
                 static_cast<double>(QFileInfo(modelo).size()) / (1024.0 * 1024.0));
-    std::printf("por banco de teste (cópia + pastas + fixture basico.sql), média de %d: %.1f ms\n", n, msPorBanco);
+    std::printf("por banco de teste (cópia + pastas + fixture basico.sql), média de %d: %.1f ms\n", n,
+                msPorBanco);
     return 0;
 }

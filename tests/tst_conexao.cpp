@@ -63,8 +63,9 @@ void TstConexao::embutido_tiposDeColuna() {
         COMMIT;)"_s);
     TDM tdm(inst.instalacao());
     QVERIFY(tdm.conectar().conectado);
-    Consulta c = tdm.consultar(u"SELECT F.FUNCAO, P.OBJETIVO, D.DOTAC, E.DATAE, E.VADEM FROM TABFUNCAO F, TABPROGRAMA P, "
-                               u"DESDIS D, DESPES E ORDER BY E.PKEMP"_s);
+    Consulta c = tdm.consultar(
+        u"SELECT F.FUNCAO, P.OBJETIVO, D.DOTAC, E.DATAE, E.VADEM FROM TABFUNCAO F, TABPROGRAMA P, "
+        u"DESDIS D, DESPES E ORDER BY E.PKEMP"_s);
     QCOMPARE(c.texto(u"FUNCAO"), u"4 "_s);
     QCOMPARE(c.texto(u"OBJETIVO"), u"Objetivo com acentuação – e travessão"_s);
     QCOMPARE(c.decimal(u"DOTAC").texto(2), u"1234567890123.45"_s);
@@ -99,8 +100,8 @@ void TstConexao::ultimoDiaContaInteiro() {
     TDM tdm(inst.instalacao());
     QVERIFY(tdm.conectar().conectado);
     const QDate fim(2018, 6, 30);
-    Consulta d = tdm.consultar(u"SELECT SUM(VADEM) AS T FROM DESPES WHERE DATAE >= "_s + sql::data(QDate(2018, 5, 1)) +
-                               u" AND DATAE "_s + sql::ateODia(fim));
+    Consulta d = tdm.consultar(u"SELECT SUM(VADEM) AS T FROM DESPES WHERE DATAE >= "_s +
+                               sql::data(QDate(2018, 5, 1)) + u" AND DATAE "_s + sql::ateODia(fim));
     QCOMPARE(d.decimal(u"T").texto(2), u"10.00"_s);
     Consulta r = tdm.consultar(u"SELECT SUM(VAREC) AS T FROM RECEIT WHERE DTLAN "_s + sql::ateODia(fim));
     QCOMPARE(r.decimal(u"T").texto(2), u"5.00"_s);
@@ -131,7 +132,8 @@ void TstConexao::falhas() {
     QVERIFY(!r.conectado);
     QVERIFY(r.encerrarPrograma);
     QCOMPARE(r.mensagens, Mensagens{mensagemFalhaConexao()});
-    QCOMPARE(r.mensagens.first().texto, u"Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"_s);
+    QCOMPARE(r.mensagens.first().texto,
+             u"Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"_s);
     QVERIFY(!r.detalhe.contains(u"kwdr"_s));
     QVERIFY(!tdm.conectado());
     QVERIFY_THROWS_EXCEPTION(ErroBanco, tdm.consultar(u"SELECT 1 FROM RDB$DATABASE"_s));
@@ -170,7 +172,8 @@ void TstConexao::usuarioVemDaConfiguracao() {
     QCOMPARE(tdm.parametros().usuario, u"OPERADOR"_s);
     QCOMPARE(tdm.parametros().senha, u"segredo"_s);
     QVERIFY(tdm.conectar().conectado);
-    QCOMPARE(tdm.consultar(u"SELECT CURRENT_USER AS U FROM RDB$DATABASE"_s).texto(u"U").trimmed(), u"OPERADOR"_s);
+    QCOMPARE(tdm.consultar(u"SELECT CURRENT_USER AS U FROM RDB$DATABASE"_s).texto(u"U").trimmed(),
+             u"OPERADOR"_s);
 
     QFile::remove(inst.pastaPrograma() + u"DUDUV.INI"_s);
     QCOMPARE(tdm.parametros().usuario, u"ZSYEAQE0"_s);

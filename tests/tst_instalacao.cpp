@@ -47,7 +47,8 @@ public:
 private:
     void guardar(const char* nome) {
         if (!m_antigos.contains(nome))
-            m_antigos.insert(nome, qEnvironmentVariableIsSet(nome) ? std::optional(qgetenv(nome)) : std::nullopt);
+            m_antigos.insert(nome,
+                             qEnvironmentVariableIsSet(nome) ? std::optional(qgetenv(nome)) : std::nullopt);
     }
     QMap<QByteArray, std::optional<QByteArray>> m_antigos;
 };
@@ -114,8 +115,9 @@ void TstInstalacao::ini_gravarPreservaOResto() {
     ini.definir(u"PZENTA"_s, u"UNIDADE"_s, u"3"_s);
     ini.definir(u"NOVA"_s, u"K"_s, u"v"_s);
     QCOMPARE(ini.gravar(caminho), QString());
-    QCOMPARE(ler(caminho), QByteArray("; feito a mao\r\n[PZENTA]\r\ncaminho=D:\\Remessas\\Ca\xe7\xe3o\r\nOUTRA=1\r\n"
-                                      "UNIDADE=3\r\n\r\n[X]\r\nY=2\r\n\r\n[NOVA]\r\nK=v\r\n"));
+    QCOMPARE(ler(caminho),
+             QByteArray("; feito a mao\r\n[PZENTA]\r\ncaminho=D:\\Remessas\\Ca\xe7\xe3o\r\nOUTRA=1\r\n"
+                        "UNIDADE=3\r\n\r\n[X]\r\nY=2\r\n\r\n[NOVA]\r\nK=v\r\n"));
     const IniFile relido = IniFile::ler(caminho);
     QCOMPARE(relido.valor(u"pzenta", u"CAMINHO"), u"D:\\Remessas\\Cação"_s);
 }
@@ -142,27 +144,78 @@ void TstInstalacao::caminhos_data() {
     QTest::addColumn<QString>("d");
     QTest::addColumn<QString>("td");
 
-    QTest::newRow("local windows") << "" << "" << "C:\\VORN_8\\" << "" << "" << "\\" << "C:\\VORN_8\\ARQ2018\\"
-                                   << "C:\\VORN_8\\ARQ2018\\" << "C:\\VORN_8\\TABDEF\\";
-    QTest::newRow("servidor windows") << "srv01" << "WINDOWS" << "C:\\VORN_8\\" << "\\\\srv01\\VORN_8\\CLIENTE\\" << ""
-                                      << "\\" << "srv01:C:\\VORN_8\\ARQ2018\\" << "\\\\srv01\\VORN_8\\CLIENTE\\ARQ2018\\"
+    QTest::newRow("local windows") << ""
+                                   << ""
+                                   << "C:\\VORN_8\\"
+                                   << ""
+                                   << ""
+                                   << "\\"
+                                   << "C:\\VORN_8\\ARQ2018\\"
+                                   << "C:\\VORN_8\\ARQ2018\\"
+                                   << "C:\\VORN_8\\TABDEF\\";
+    QTest::newRow("servidor windows") << "srv01"
+                                      << "WINDOWS"
+                                      << "C:\\VORN_8\\"
+                                      << "\\\\srv01\\VORN_8\\CLIENTE\\"
+                                      << ""
+                                      << "\\"
+                                      << "srv01:C:\\VORN_8\\ARQ2018\\"
+                                      << "\\\\srv01\\VORN_8\\CLIENTE\\ARQ2018\\"
                                       << "\\\\srv01\\VORN_8\\TABDEF\\";
-    QTest::newRow("servidor linux") << "srv" << "LINUX" << "/opt/VORN_8/" << "\\\\srv\\vorn_8\\x\\" << ""
-                                    << "\\" << "srv:/opt/VORN_8/ARQ2018/" << "\\\\srv\\vorn_8\\x\\ARQ2018\\"
+    QTest::newRow("servidor linux") << "srv"
+                                    << "LINUX"
+                                    << "/opt/VORN_8/"
+                                    << "\\\\srv\\vorn_8\\x\\"
+                                    << ""
+                                    << "\\"
+                                    << "srv:/opt/VORN_8/ARQ2018/"
+                                    << "\\\\srv\\vorn_8\\x\\ARQ2018\\"
                                     << "\\\\srv\\VORN_8\\TABDEF\\";
-    QTest::newRow("so em minusculas usa barra invertida")
-        << "srv" << "linux" << "/opt/VORN_8/" << "" << "" << "\\" << "srv:/opt/VORN_8/ARQ2018\\" << "ARQ2018\\"
-        << "\\TABDEF\\";
-    QTest::newRow("tabdef sem marcador usado inteiro") << "srv" << "" << "C:\\VORN_8\\" << "\\\\srv\\VORN_8\\C\\"
-                                                       << "D:\\TAB" << "\\" << "srv:C:\\VORN_8\\ARQ2018\\"
-                                                       << "\\\\srv\\VORN_8\\C\\ARQ2018\\" << "D:\\TAB\\TABDEF\\";
-    QTest::newRow("local linux") << "" << "LINUX" << "/srv/vorn_8/dados/" << "" << "" << "/"
-                                 << "/srv/vorn_8/dados/ARQ2018/" << "/srv/vorn_8/dados/ARQ2018/" << "/srv/VORN_8/TABDEF/";
-    QTest::newRow("local linux sem marcador") << "" << "LINUX" << "/dados" << "" << "" << "/" << "/dadosARQ2018/"
-                                              << "/dadosARQ2018/" << "/dados/TABDEF/";
-    QTest::newRow("servidor estacao linux") << "localhost" << "LINUX" << "/var/VORN_8/" << "/mnt/VORN_8/cli/"
-                                            << "/mnt/tab/" << "/" << "localhost:/var/VORN_8/ARQ2018/"
-                                            << "/mnt/VORN_8/cli/ARQ2018/" << "/mnt/tab/TABDEF/";
+    QTest::newRow("so em minusculas usa barra invertida") << "srv"
+                                                          << "linux"
+                                                          << "/opt/VORN_8/"
+                                                          << ""
+                                                          << ""
+                                                          << "\\"
+                                                          << "srv:/opt/VORN_8/ARQ2018\\"
+                                                          << "ARQ2018\\"
+                                                          << "\\TABDEF\\";
+    QTest::newRow("tabdef sem marcador usado inteiro") << "srv"
+                                                       << ""
+                                                       << "C:\\VORN_8\\"
+                                                       << "\\\\srv\\VORN_8\\C\\"
+                                                       << "D:\\TAB"
+                                                       << "\\"
+                                                       << "srv:C:\\VORN_8\\ARQ2018\\"
+                                                       << "\\\\srv\\VORN_8\\C\\ARQ2018\\"
+                                                       << "D:\\TAB\\TABDEF\\";
+    QTest::newRow("local linux") << ""
+                                 << "LINUX"
+                                 << "/srv/vorn_8/dados/"
+                                 << ""
+                                 << ""
+                                 << "/"
+                                 << "/srv/vorn_8/dados/ARQ2018/"
+                                 << "/srv/vorn_8/dados/ARQ2018/"
+                                 << "/srv/VORN_8/TABDEF/";
+    QTest::newRow("local linux sem marcador") << ""
+                                              << "LINUX"
+                                              << "/dados"
+                                              << ""
+                                              << ""
+                                              << "/"
+                                              << "/dadosARQ2018/"
+                                              << "/dadosARQ2018/"
+                                              << "/dados/TABDEF/";
+    QTest::newRow("servidor estacao linux") << "localhost"
+                                            << "LINUX"
+                                            << "/var/VORN_8/"
+                                            << "/mnt/VORN_8/cli/"
+                                            << "/mnt/tab/"
+                                            << "/"
+                                            << "localhost:/var/VORN_8/ARQ2018/"
+                                            << "/mnt/VORN_8/cli/ARQ2018/"
+                                            << "/mnt/tab/TABDEF/";
 }
 
 void TstInstalacao::caminhos() {
@@ -197,12 +250,12 @@ void TstInstalacao::caminhos_arquivo_data() {
                       "Diretorio_Servidor=@/VORN_8/CLIENTE/\r\nDiretorio_Servidor_TABDEF=   \r\n")
         << u"srv01:C:\\VORN_8\\ARQ2018\\VORN2018.FDB"_s << u"@/VORN_8/TABDEF/"_s;
     QTest::newRow("design: linux no servidor")
-        << QByteArray("[VORN]\r\nAno=2018\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/VORN_8/\r\n"
+        << QByteArray("[VORN]\r\nAno=2018\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/"
+                      "VORN_8/\r\n"
                       "Diretorio_Servidor=@/vorn_8/x/\r\n")
         << u"srv:/opt/VORN_8/ARQ2018/VORN2018.FDB"_s << u"@/VORN_8/TABDEF/"_s;
-    QTest::newRow("design: local")
-        << QByteArray("[VORN]\r\nAno=2018\r\nCaminho_Base_Dados=C:\\VORN_8\\\r\n") << u"C:\\VORN_8\\ARQ2018\\VORN2018.FDB"_s
-        << u"C:\\VORN_8\\TABDEF\\"_s;
+    QTest::newRow("design: local") << QByteArray("[VORN]\r\nAno=2018\r\nCaminho_Base_Dados=C:\\VORN_8\\\r\n")
+                                   << u"C:\\VORN_8\\ARQ2018\\VORN2018.FDB"_s << u"C:\\VORN_8\\TABDEF\\"_s;
 }
 
 void TstInstalacao::caminhos_arquivo() {
@@ -223,13 +276,15 @@ void TstInstalacao::tabdef_criadaSoNoServidor() {
     QTemporaryDir dir;
     const QString raiz = dir.path();
     escrever(dir.filePath(u"programa/VORN.INI"_s),
-             "[VORN]\r\nAno=2018\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + raiz.toUtf8() + "/local/VORN_8/\r\n");
+             "[VORN]\r\nAno=2018\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + raiz.toUtf8() +
+                 "/local/VORN_8/\r\n");
     const Instalacao inst(dir.filePath(u"programa"_s));
     QCOMPARE(inst.RetornaCaminho(u"TD"), raiz + u"/local/VORN_8/TABDEF/"_s);
     QVERIFY(!QFileInfo::exists(raiz + u"/local"_s));
 
-    escrever(dir.filePath(u"programa/VORN.INI"_s), "[VORN]\r\nAno=2018\r\nServidor=srv\r\nDiretorio_Servidor=" +
-                                                       raiz.toUtf8() + "/a/b/VORN_8/cliente/\r\n");
+    escrever(dir.filePath(u"programa/VORN.INI"_s),
+             "[VORN]\r\nAno=2018\r\nServidor=srv\r\nDiretorio_Servidor=" + raiz.toUtf8() +
+                 "/a/b/VORN_8/cliente/\r\n");
     QCOMPARE(inst.RetornaCaminho(u"TD"), raiz + u"/a/b/VORN_8/TABDEF/"_s);
     QVERIFY(QFileInfo(raiz + u"/a/b/VORN_8/TABDEF"_s).isDir());
 }
@@ -239,7 +294,8 @@ void TstInstalacao::tabdef_naoCriavel() {
     const QString raiz = dir.path();
     escrever(raiz + u"/arquivo"_s, "nao sou pasta");
     escrever(dir.filePath(u"programa/VORN.INI"_s),
-             "[VORN]\r\nAno=2018\r\nServidor=srv\r\nDiretorio_Servidor_TABDEF=" + raiz.toUtf8() + "/arquivo/VORN_8\r\n");
+             "[VORN]\r\nAno=2018\r\nServidor=srv\r\nDiretorio_Servidor_TABDEF=" + raiz.toUtf8() +
+                 "/arquivo/VORN_8\r\n");
     const Instalacao inst(dir.filePath(u"programa"_s));
     try {
         inst.RetornaCaminho(u"TD");
@@ -265,13 +321,18 @@ void TstInstalacao::localIni_data() {
     QTest::addColumn<QString>("dominio");
     QTest::addColumn<QString>("esperado"); // relative to the temporary root; "P" = program folder
 
-    QTest::newRow("sem terminal services") << "N" << true << "" << "P";
-    QTest::newRow("s minusculo nao liga") << "s" << true << "" << "P";
-    QTest::newRow("S com brancos liga") << "  S  " << true << "" << "appdata/Vantorex/VORN_8/";
-    QTest::newRow("dominio acrescenta a pasta do cliente")
-        << "S" << true << " vovarurido " << "appdata/Vantorex/CLIENTE_UM/VORN_8/";
-    QTest::newRow("outro dominio") << "S" << true << "OUTRO" << "appdata/Vantorex/VORN_8/";
-    QTest::newRow("sem APPDATA") << "S" << false << "" << "P";
+    QTest::newRow("sem terminal services") << "N" << true << ""
+                                           << "P";
+    QTest::newRow("s minusculo nao liga") << "s" << true << ""
+                                          << "P";
+    QTest::newRow("S com brancos liga") << "  S  " << true << ""
+                                        << "appdata/Vantorex/VORN_8/";
+    QTest::newRow("dominio acrescenta a pasta do cliente") << "S" << true << " vovarurido "
+                                                           << "appdata/Vantorex/CLIENTE_UM/VORN_8/";
+    QTest::newRow("outro dominio") << "S" << true << "OUTRO"
+                                   << "appdata/Vantorex/VORN_8/";
+    QTest::newRow("sem APPDATA") << "S" << false << ""
+                                 << "P";
 }
 
 void TstInstalacao::localIni() {
@@ -281,7 +342,8 @@ void TstInstalacao::localIni() {
     QFETCH(QString, esperado);
     QTemporaryDir dir;
     const QString programa = dir.path() + u"/CLIENTE UM/programa/"_s;
-    escrever(programa + u"VORN.INI"_s, "[VORN]\r\nAno=2019\r\nTERMINAL_SERVICES=" + terminal.toUtf8() + "\r\n");
+    escrever(programa + u"VORN.INI"_s,
+             "[VORN]\r\nAno=2019\r\nTERMINAL_SERVICES=" + terminal.toUtf8() + "\r\n");
     AmbienteTemporario amb;
     if (comAppData)
         amb.definir("APPDATA", (dir.path() + u"/appdata"_s).toUtf8());

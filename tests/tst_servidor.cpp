@@ -14,8 +14,9 @@ namespace {
 
 // The server runs as its own user: it must reach the folders and the file.
 void abrirAoServidor(const InstalacaoTeste& inst) {
-    const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
-                       QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                       QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                       QFile::ExeOther;
     for (const QString& pasta : {inst.raiz(), inst.pastaBase(), inst.pastaDados()})
         QFile::setPermissions(pasta, todos);
 }
@@ -48,8 +49,10 @@ void TstServidor::conectaPeloServidor() {
     QVERIFY2(r.conectado, qPrintable(r.detalhe));
     tdm.CdsCliente.abrir();
     QCOMPARE(tdm.CdsCliente.texto(u"MEXER"), u"2018"_s);
-    QCOMPARE(tdm.consultar(u"SELECT CURRENT_USER AS U FROM RDB$DATABASE"_s).texto(u"U").trimmed(), u"ZSYEAQE0"_s);
-    QCOMPARE(tdm.consultar(u"SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 2"_s).texto(u"NOME"), u"CÂMARA MUNICIPAL"_s);
+    QCOMPARE(tdm.consultar(u"SELECT CURRENT_USER AS U FROM RDB$DATABASE"_s).texto(u"U").trimmed(),
+             u"ZSYEAQE0"_s);
+    QCOMPARE(tdm.consultar(u"SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 2"_s).texto(u"NOME"),
+             u"CÂMARA MUNICIPAL"_s);
     {
         ConexaoAuxiliar aux(tdm.parametros());
         QVERIFY(aux.aberta());

@@ -24,7 +24,8 @@ private slots:
 void TstValores::cp1252_idaEVolta() {
     const QString texto = u"Ação – “aspas” € Œ ş 漢 😀"_s;
     const QByteArray bytes = cp1252::codificar(texto);
-    QCOMPARE(bytes, QByteArray("A\xe7\xe3o \x96 \x93" "aspas\x94 \x80 \x8c ? ? ?"));
+    QCOMPARE(bytes, QByteArray("A\xe7\xe3o \x96 \x93"
+                               "aspas\x94 \x80 \x8c ? ? ?"));
     QCOMPARE(cp1252::decodificar(bytes), u"Ação – “aspas” € Œ ? ? ?"_s);
     QCOMPARE(cp1252::normalizar(texto), u"Ação – “aspas” € Œ ? ? ?"_s);
     QCOMPARE(cp1252::normalizar(u"sem mudança"_s), u"sem mudança"_s);
@@ -76,7 +77,8 @@ void TstValores::decimal_arredondar() {
     QFETCH(bool, paraPar);
     QFETCH(QString, esperado);
     const Decimal d = *Decimal::ler(valor);
-    const auto modo = paraPar ? Decimal::Arredondamento::MetadeParaPar : Decimal::Arredondamento::MetadeAfastandoDoZero;
+    const auto modo =
+        paraPar ? Decimal::Arredondamento::MetadeParaPar : Decimal::Arredondamento::MetadeAfastandoDoZero;
     QCOMPARE(d.arredondado(casas, modo).texto(casas), esperado);
 }
 

@@ -23,7 +23,9 @@ public:
     QString pastaBase() const { return raiz() + QStringLiteral("VORN_8/"); }
     QString pastaDados() const { return pastaBase() + QStringLiteral("ARQ") + m_ano + u'/'; }
     QString pastaTabdef() const { return pastaBase() + QStringLiteral("TABDEF/"); }
-    QString arquivoBanco() const { return pastaDados() + QStringLiteral("VORN") + m_ano + QStringLiteral(".FDB"); }
+    QString arquivoBanco() const {
+        return pastaDados() + QStringLiteral("VORN") + m_ano + QStringLiteral(".FDB");
+    }
     const QString& ano() const { return m_ano; }
 
     Instalacao instalacao() const { return Instalacao(pastaPrograma()); }
