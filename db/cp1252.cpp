@@ -1,6 +1,4 @@
 #include "cp1252.h"
-
-#include <QList>
 #include <array>
 
 namespace duduv::cp1252 {
@@ -28,12 +26,20 @@ bool representavel(char32_t c) {
 }
 
 QByteArray codificar(QStringView texto) {
-    QByteArray saida;
-    saida.reserve(texto.size());
-    for (char32_t c : texto.toUcs4()) {
+    QByteArray saida(texto.size(), Qt::Uninitialized);
+    char* p = saida.data();
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && QChar::isLowSurrogate(texto[i + 1].unicode()))
+            ++i; // one character outside the code page, one "?"
         const int b = byteDe(c);
-        saida.append(b < 0 ? '?' : static_cast<char>(b));
+        *p++ = b < 0 ? '?' : static_cast<char>(b);
     }
+    saida.truncate(p - saida.constData());
     return saida;
 }
 

@@ -64,7 +64,7 @@ void TstConexao::embutido_tiposDeColuna() {
     TDM tdm(inst.instalacao());
     QVERIFY(tdm.conectar().conectado);
     Consulta c = tdm.consultar(
-        u"SELECT F.FUNCAO, P.OBJETIVO, D.DOTAC, E.DATAE, E.VADEM FROM TABFUNCAO F, TABPROGRAMA P, "
+        u"SELECT F.FUNCAO, CAST(P.OBJETIVO AS BLOB SUB_TYPE TEXT) AS OBJETIVO, D.DOTAC, E.DATAE, E.VADEM FROM TABFUNCAO F, TABPROGRAMA P, "
         u"DESDIS D, DESPES E ORDER BY E.PKEMP"_s);
     QCOMPARE(c.texto(u"FUNCAO"), u"4 "_s);
     QCOMPARE(c.texto(u"OBJETIVO"), u"Objetivo com acentuação – e travessão"_s);

@@ -1,0 +1,225 @@
+#include "gerador.h"
+
+#include "sicapxml.h"
+#include "valores.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace duduv {
+
+TdmGerador::TdmGerador(TDM& dm, TACP& acp, Interlocutor& pessoa)
+    : hoje([] { return QDate::currentDate(); }), CdsGeral(dm.nomeConexao()), CdsGerando(u"CdsGerando"_s, layoutGerando()),
+      CdsLog(u"CdsLog"_s, layoutLog()), m_dm(dm), m_acp(acp), m_pessoa(pessoa) {}
+
+const Layout& TdmGerador::layoutGerando() {
+    static const Layout layout = {
+        {u"ARQUIVO"_s, 20},
+        {u"STATUS"_s, 0, TipoCampo::Inteiro},
+        {u"TIPO_ARQUIVO"_s, 50},
+        {u"REGISTROS"_s, 0, TipoCampo::Inteiro},
+        {u"DATA"_s, 0, TipoCampo::Data},
+        {u"TAMANHO"_s, 100},
+    };
+    return layout;
+}
+
+const Layout& TdmGerador::layoutLog() {
+    static const Layout layout = {
+        {u"ARQUIVO"_s, 100},
+        {u"TIPOERRO"_s, 30},
+        {u"PROBLEMA"_s, 255},
+        {u"CORRECAO"_s, 255},
+    };
+    return layout;
+}
+
+QString TdmGerador::pastaDump() {
+    return QDir::toNativeSeparators(QDir::tempPath() + u"/TO/"_s);
+}
+
+void TdmGerador::SQL(const QString& T, bool FILTER) {
+    CdsGeral.removerFiltro();
+    CdsGeral.abrir(T);
+    if (!FILTER)
+        return;
+    if (ctx.Entidade.isEmpty())
+        ctx.Entidade = u"0"_s;
+    bool ok = false;
+    const qint64 entidade = ctx.Entidade.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Erro(u"Entidade inválida: \""_s + ctx.Entidade + u"\"."_s);
+    if (entidade == 0)
+        return;
+    CdsGeral.filtrar([entidade](const LinhaConsulta& linha) {
+        bool valida = false;
+        const qint64 empresa = linha.texto(u"EMPRESA").trimmed().toLongLong(&valida);
+        return valida && empresa == entidade;
+    });
+}
+
+void TdmGerador::CRIAR_ARQ(const QString& Tipo, const QString& arq) {
+    if (ctx.cancelar)
+        return;
+    if (!QFileInfo(ctx.PathXML).isDir())
+        QDir().mkdir(ctx.PathXML);
+    ctx.Arquivo = arq;
+    if (!CdsGerando.aberto())
+        CdsGerando.recriar(layoutGerando());
+    CdsGerando.acrescentar();
+    CdsGerando.definir(u"ARQUIVO", arq);
+    CdsGerando.definir(u"TIPO_ARQUIVO", Tipo);
+    CdsGerando.gravar();
+    atualizaProgressBar(0, 0, true);
+    m_pessoa.processarEventos();
+    ctx.Erro = false;
+    ctx.ErroTipo = QChar();
+}
+
+void TdmGerador::LOG(QStringView TipoErro, const QString& Problema, const QString& correcao) {
+    ctx.Erro = true;
+    ctx.ErroGeral = true;
+    const QChar primeiro = TipoErro.isEmpty() ? QChar() : TipoErro.front();
+    ctx.ErroTipo = primeiro;
+    if (ctx.ErroTipoGeral != u'E')
+        ctx.ErroTipoGeral = primeiro;
+    if (!CdsLog.aberto())
+        CdsLog.recriar(layoutLog());
+    const QString tipo = TipoErro == u"I" ? u"Indicativo"_s : TipoErro == u"E" ? u"Impeditivo"_s : QString();
+    CdsLog.acrescentar();
+    CdsLog.definir(u"ARQUIVO", ctx.Arquivo);
+    CdsLog.definir(u"TIPOERRO", tipo);
+    CdsLog.definir(u"PROBLEMA", Problema);
+    CdsLog.definir(u"CORRECAO", correcao);
+    CdsLog.gravar();
+}
+
+void TdmGerador::Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetype size, Cds& cds) {
+    Q_UNUSED(Tipo);
+    if (ctx.cancelar)
+        return;
+    if (modoDesign) {
+        // Developer aid: the record set as it went to the file.
+        QDir().mkpath(pastaDump());
+        try {
+            cds.salvar(pastaDump() + arquivo);
+        } catch (const Erro&) {
+            // a dump that cannot be written must not stop the remittance
+        }
+    }
+    const bool escrito = GerarXML(ctx.PathXML, arquivo, cds);
+    const QFileInfo info(ctx.PathXML + arquivo);
+    const qint64 bytes = escrito && info.exists() ? info.size() : (size > 0 ? 1024 : 0);
+    CdsGerando.ultimo();
+    CdsGerando.editar();
+    CdsGerando.definirInteiro(u"REGISTROS", size);
+    CdsGerando.definirData(u"DATA", hoje());
+    CdsGerando.definir(u"TAMANHO", formatarKb(bytes));
+    // A problem of a kind other than "I" or "E" leaves the status empty.
+    int status = !ctx.Erro ? 1 : ctx.ErroTipo == u'I' ? 4 : ctx.ErroTipo == u'E' ? 0 : -1;
+    if (size == 0)
+        status = 3;
+    if (status >= 0)
+        CdsGerando.definirInteiro(u"STATUS", status);
+    CdsGerando.gravar();
+    ctx.Erro = false;
+}
+
+bool TdmGerador::GerarXML(const QString& Caminho, const QString& XMLName, Cds& CDS) {
+    Q_UNUSED(Caminho); // the file always goes to PathXML
+    if (ctx.cancelar)
+        return false;
+    const QString N = nomeDoRegistro(XMLName);
+    if (N == u"Receita"_s) {
+        static const QStringList meses = {u"realizadaJaneiro"_s, u"realizadaFevereiro"_s, u"realizadaMarco"_s,
+                                          u"realizadaAbril"_s,   u"realizadaMaio"_s,      u"realizadaJunho"_s,
+                                          u"realizadaJulho"_s,   u"realizadaAgosto"_s,    u"realizadaSetembro"_s,
+                                          u"realizadaOutubro"_s, u"realizadaNovembro"_s,  u"realizadaDezembro"_s};
+        CDS.filtrar([](const LinhaCds& linha) {
+            for (const QString& mes : meses)
+                if (linha.texto(mes) != u"0.00"_s)
+                    return true;
+            return false;
+        });
+    } else {
+        CDS.removerFiltro();
+    }
+    // Written aside and renamed into place when complete: a failure or a cancel never
+    // leaves a truncated file under the final name.
+    QSaveFile arquivo(ctx.PathXML + XMLName);
+    try {
+        if (!arquivo.open(QIODevice::WriteOnly))
+            throw Erro(arquivo.errorString());
+        if (!escreverSicap(arquivo, N, CDS, &ctx.cancelar)) {
+            arquivo.cancelWriting();
+            return false;
+        }
+        if (!arquivo.commit())
+            throw Erro(arquivo.errorString());
+    } catch (const Erro& e) {
+        arquivo.cancelWriting();
+        m_pessoa.mostrar({u"Informação"_s, Icone::Informacao,
+                          u"Ocorreu um erro ao gerar o arquivo XML para "_s + N + u"!"_s + u"\r"_s + u"Erro: "_s +
+                              e.mensagem() + u"\r"_s + u"Arquivo será ignorado!"_s});
+        return false;
+    }
+    return true;
+}
+
+void TdmGerador::defineCaminhoCSV(const QString& NomePasta) {
+    QString base = ctx.Caminho;
+    const QChar sep = Instalacao::separadorLocal();
+    if (!base.endsWith(sep) && !base.endsWith(u'\\'))
+        base += sep;
+    ctx.PathXML = base + NomePasta;
+}
+
+void TdmGerador::atualizaProgressBar(int posicao, int total, bool incr1) {
+    if (incr1) {
+        ++tela.concluidos;
+    } else {
+        if (posicao != -99)
+            tela.concluidos = posicao == -1 ? tela.passos : posicao;
+        if (total != -99)
+            tela.passos = total;
+    }
+    m_pessoa.progresso(tela.concluidos, tela.passos);
+}
+
+void TdmGerador::executar(Gerador& gerador) {
+    if (ctx.cancelar)
+        return;
+    CRIAR_ARQ(ctx.Tipo_Arq, gerador.arquivo());
+    Cds& cds = m_acp.conjunto(gerador.conjunto());
+    cds.recriar(gerador.layout());
+    if (!gerador.preencher(*this, cds) || ctx.cancelar)
+        return;
+    cds.gravar();
+    Fecha_arq(ctx.Tipo_Arq, gerador.arquivo(), cds.quantidade(), cds);
+}
+
+void TdmGerador::preencher(Cds& cds, const Consulta& q, std::initializer_list<Mapa> mapa) {
+    cds.acrescentar();
+    for (const Mapa& m : mapa) {
+        int tamanho = m.tamanho;
+        if (tamanho < 0) {
+            const int i = cds.indice(m.campo);
+            tamanho = m.tipo == u'V' ? 2 : (i >= 0 ? cds.layout()[i].largura : 0);
+        }
+        cds.definir(m.campo, Ret(QStringView(&m.tipo, 1), q.texto(m.coluna), tamanho));
+    }
+}
+
+bool TdmGerador::paraCadaLinha(const std::function<void()>& linha) {
+    for (CdsGeral.primeiro(); !CdsGeral.fim(); CdsGeral.proximo()) {
+        linha();
+        if (ctx.cancelar)
+            return false;
+    }
+    return true;
+}
+
+} // namespace duduv

@@ -1,0 +1,9 @@
+#include "interlocutor.h"
+
+#include "relatorio.h"
+
+namespace duduv {
+
+void InterlocutorGravador::mostrarRelatorio(const Relatorio& relatorio) { relatorios.append(relatorio.titulo()); }
+
+} // namespace duduv

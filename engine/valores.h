@@ -1,0 +1,39 @@
+#pragma once
+
+#include "db/decimal.h"
+#include "db/erros.h"
+
+#include <QDate>
+#include <QString>
+
+// The one place where values are shaped for the SICAP records and for the person.
+namespace duduv {
+
+// A value that cannot be read as a date or a number.
+class ErroConversao : public Erro {
+public:
+    using Erro::Erro;
+};
+
+// Formats a raw value (as the database gives it: dates dd/mm/yyyy, numbers with a comma)
+// for a record field. Tipo "I" digits, "S" text, "V" amount, "D" date (any case). Tamanho
+// is the width, or for "V" the number of decimals (1 gives one, anything else two).
+// "D" and "V" raise ErroConversao on text that is not a date or a number.
+QString Ret(QStringView tipo, QStringView valor, int tamanho);
+
+// |valor| rounded to `decimal` places, half away from zero.
+Decimal arredonda_negativo(const Decimal& valor, int decimal);
+
+// The text cleaning of kind "S": Windows-1252, then the replacement table.
+QString limparTexto(QStringView texto);
+
+// Reading the accounting product's texts.
+QDate lerData(QStringView texto); // dd/mm/yyyy, optionally followed by a time; invalid when it is not
+Decimal lerValor(QStringView texto); // comma or point as separator; raises ErroConversao
+
+// "#,##0.00" in Brazilian notation: 1.234.567,89
+QString formatarMoeda(const Decimal& valor);
+// A file size in kilobytes, three decimals, Brazilian notation: "2,500 Kb"
+QString formatarKb(qint64 bytes);
+
+} // namespace duduv

@@ -1,0 +1,289 @@
+#include "engine/gerador.h"
+#include "engine/sicapxml.h"
+#include "suporte/bancoteste.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace duduv;
+using duduv::teste::InstalacaoTeste;
+
+namespace {
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Cds conjunto(const QString& nome, const Layout& layout, const QList<QStringList>& linhas) {
+    Cds cds(nome, layout);
+    cds.abrir();
+    for (const QStringList& l : linhas) {
+        cds.acrescentar();
+        for (int i = 0; i < l.size(); ++i)
+            cds.definir(layout[i].nome, l[i]);
+        cds.gravar();
+    }
+    return cds;
+}
+
+QByteArray escrever(const QString& registro, const Cds& cds) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    escreverSicap(buffer, registro, cds);
+    return buffer.data();
+}
+
+// A generation module over a real (empty) database.
+struct Ambiente {
+    InstalacaoTeste inst{teste::fixture(u"basico.sql"_s)};
+    TDM dm{inst.instalacao()};
+    TACP acp;
+    InterlocutorGravador pessoa;
+    TdmGerador g{dm, acp, pessoa};
+    QTemporaryDir saida;
+
+    Ambiente() {
+        if (!dm.conectar().conectado)
+            throw Erro(u"sem conexão"_s);
+        g.hoje = [] { return QDate(2018, 7, 10); };
+        g.ctx.Caminho = saida.path();
+        g.defineCaminhoCSV(u"BIM032018/"_s);
+    }
+};
+
+} // namespace
+
+class TstEscrita : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bytes_data();
+    void bytes();
+    void registroSemCampos();
+    void status_data();
+    void status();
+    void falhaDeEscrita();
+    void cancelamento();
+    void sql_filtroDaEntidade();
+    void log_larguras();
+    void modoDesign();
+};
+
+void TstEscrita::bytes_data() {
+    QTest::addColumn<QString>("registro");
+    QTest::addColumn<QByteArray>("esperado");
+    QTest::addColumn<int>("caso");
+
+    const QByteArray cabeca = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n";
+    QTest::newRow("vazio") << "Funcao" << cabeca + "</Sicap>\r\n" << 0;
+    QTest::newRow("funcao") << "Funcao"
+                            << cabeca +
+                                   "<Funcao>\r\n<idFuncao>04</idFuncao>\r\n<nome>ADMINISTRA\xc7\xc3O</nome>\r\n</Funcao>\r\n"
+                                   "<Funcao>\r\n<idFuncao>10</idFuncao>\r\n<nome></nome>\r\n</Funcao>\r\n</Sicap>\r\n"
+                            << 1;
+    QTest::newRow("empenho sem dataContrato")
+        << "Empenho"
+        << cabeca + "<Empenho>\r\n<numero>1</numero>\r\n</Empenho>\r\n"
+                    "<Empenho>\r\n<numero>2</numero>\r\n<dataContrato>2018-01-02</dataContrato>\r\n</Empenho>\r\n</Sicap>\r\n"
+        << 2;
+    QTest::newRow("dataContrato vazio fora do empenho")
+        << "Outro" << cabeca + "<Outro>\r\n<numero>1</numero>\r\n<dataContrato></dataContrato>\r\n</Outro>\r\n</Sicap>\r\n"
+        << 3;
+    QTest::newRow("escape") << "Funcao"
+                            << cabeca + "<Funcao>\r\n<idFuncao>1</idFuncao>\r\n<nome>A &amp; B &lt;c&gt;</nome>\r\n</Funcao>\r\n"
+                                        "</Sicap>\r\n"
+                            << 4;
+    QTest::newRow("rotulo") << "LoaReceita"
+                            << cabeca + "<LoaReceita>\r\n<idUnidadeOrcamentaria>0201</idUnidadeOrcamentaria>\r\n"
+                                        "<numeroNivelConta>5</numeroNivelConta>\r\n</LoaReceita>\r\n</Sicap>\r\n"
+                            << 5;
+}
+
+void TstEscrita::bytes() {
+    QFETCH(QString, registro);
+    QFETCH(QByteArray, esperado);
+    QFETCH(int, caso);
+    const Layout funcao = {{u"idFuncao"_s, 2}, {u"nome"_s, 100}};
+    const Layout empenho = {{u"numero"_s, 10}, {u"dataContrato"_s, 10}};
+    Cds cds;
+    switch (caso) {
+    case 0:
+        cds = conjunto(registro, funcao, {});
+        break;
+    case 1:
+        cds = conjunto(registro, funcao, {{u"04"_s, u"ADMINISTRAÇÃO"_s}, {u"10"_s, QString()}});
+        break;
+    case 2:
+        cds = conjunto(registro, empenho, {{u"1"_s, QString()}, {u"2"_s, u"2018-01-02"_s}});
+        break;
+    case 3:
+        cds = conjunto(registro, empenho, {{u"1"_s, QString()}});
+        break;
+    case 4:
+        cds = conjunto(registro, funcao, {{u"1"_s, u"A & B <c>"_s}});
+        break;
+    case 5:
+        cds = conjunto(registro,
+                       {{u"ididUnidadeOrcamentaria"_s, 4, TipoCampo::Texto, u"idUnidadeOrcamentaria"_s},
+                        {u"numeroNivelConta"_s, 0, TipoCampo::Inteiro}},
+                       {{u"0201"_s, u"5"_s}});
+        break;
+    }
+    QCOMPARE(escrever(registro, cds), esperado);
+}
+
+void TstEscrita::registroSemCampos() {
+    QCOMPARE(nomeDoRegistro(u"Receita.xml"_s), u"Receita"_s);
+    QCOMPARE(nomeDoRegistro(u"Receita.XML"_s), u"Receita"_s);
+    QCOMPARE(nomeDoRegistro(u"Receita.Xml"_s), u"Receita.Xml"_s);
+}
+
+// (problems logged) -> status; the run-wide kind follows its own rule.
+void TstEscrita::status_data() {
+    QTest::addColumn<QString>("problemas");
+    QTest::addColumn<int>("registros");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("tipoGeral");
+    QTest::newRow("sem problema") << "" << 2 << 1 << "";
+    QTest::newRow("indicativo") << "I" << 2 << 4 << "I";
+    QTest::newRow("ultimo impeditivo") << "IE" << 2 << 0 << "E";
+    QTest::newRow("ultimo indicativo") << "EI" << 2 << 4 << "E";
+    QTest::newRow("vazio vence") << "E" << 0 << 3 << "E";
+    QTest::newRow("vazio sem problema") << "" << 0 << 3 << "";
+}
+
+void TstEscrita::status() {
+    QFETCH(QString, problemas);
+    QFETCH(int, registros);
+    QFETCH(int, status);
+    QFETCH(QString, tipoGeral);
+    Ambiente a;
+    a.g.CRIAR_ARQ(u"03º Bimestre"_s, u"Funcao.xml"_s);
+    for (QChar p : problemas)
+        a.g.LOG(QString(p), u"problema"_s, u"correção"_s);
+    Cds cds = conjunto(u"Funcao"_s, {{u"idFuncao"_s, 2}}, {});
+    for (int i = 0; i < registros; ++i) {
+        cds.acrescentar();
+        cds.definir(u"idFuncao", QString::number(i));
+        cds.gravar();
+    }
+    a.g.Fecha_arq(u"x"_s, u"Funcao.xml"_s, cds.quantidade(), cds);
+    const QString arquivo = a.g.ctx.PathXML + u"Funcao.xml"_s;
+    QVERIFY(QFile::exists(arquivo));
+    Cds& r = a.g.CdsGerando;
+    r.ultimo();
+    QCOMPARE(r.texto(u"ARQUIVO"), u"Funcao.xml"_s);
+    QCOMPARE(r.texto(u"TIPO_ARQUIVO"), u"03º Bimestre"_s);
+    QCOMPARE(r.inteiro(u"STATUS"), status);
+    QCOMPARE(r.inteiro(u"REGISTROS"), registros);
+    QCOMPARE(r.data(u"DATA"), QDate(2018, 7, 10));
+    const qint64 tamanho = QFileInfo(arquivo).size();
+    QCOMPARE(r.texto(u"TAMANHO"), QString::number(static_cast<double>(tamanho) / 1024.0, 'f', 3).replace(u'.', u',') + u" Kb"_s);
+    QCOMPARE(QString(a.g.ctx.ErroTipoGeral.isNull() ? QString() : QString(a.g.ctx.ErroTipoGeral)), tipoGeral);
+    QCOMPARE(a.g.ctx.ErroGeral, !problemas.isEmpty());
+    QVERIFY(!a.g.ctx.Erro);
+    QCOMPARE(a.g.tela.concluidos, 1);
+    QCOMPARE(a.pessoa.eventosProcessados, 1);
+}
+
+// An output folder that cannot be written: the message, the registry row completed, no
+// partial file, and the next file still written elsewhere.
+void TstEscrita::falhaDeEscrita() {
+    Ambiente a;
+    QFile bloqueio(a.saida.filePath(u"BLOQUEIO"_s));
+    QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    a.g.ctx.PathXML = a.saida.filePath(u"BLOQUEIO/BIM/"_s);
+    a.g.CRIAR_ARQ(u"Relacional"_s, u"Orgao.xml"_s);
+    Cds cds = conjunto(u"Orgao"_s, {{u"idOrgao"_s, 2}}, {{u"1"_s}});
+    a.g.Fecha_arq(u"x"_s, u"Orgao.xml"_s, 1, cds);
+    QCOMPARE(a.pessoa.mensagens.size(), 1);
+    const Mensagem& m = a.pessoa.mensagens.first();
+    QCOMPARE(m.icone, Icone::Informacao);
+    QVERIFY2(m.texto.startsWith(u"Ocorreu um erro ao gerar o arquivo XML para Orgao!\rErro: "_s), qPrintable(m.texto));
+    QVERIFY(m.texto.endsWith(u"\rArquivo será ignorado!"_s));
+    a.g.CdsGerando.ultimo();
+    QCOMPARE(a.g.CdsGerando.inteiro(u"STATUS"), 1);
+    QCOMPARE(a.g.CdsGerando.texto(u"TAMANHO"), u"1,000 Kb"_s);
+    QVERIFY(!QFileInfo::exists(a.g.ctx.PathXML + u"Orgao.xml"_s));
+
+    a.g.defineCaminhoCSV(u"BIM032018/"_s);
+    a.g.CRIAR_ARQ(u"Relacional"_s, u"Funcao.xml"_s);
+    a.g.Fecha_arq(u"x"_s, u"Funcao.xml"_s, 1, cds);
+    QVERIFY(QFileInfo::exists(a.g.ctx.PathXML + u"Funcao.xml"_s));
+    QCOMPARE(a.g.CdsGerando.quantidade(), 2);
+}
+
+// A cancelled write leaves no file under the final name, and an earlier complete file of
+// the same name stays as it was.
+void TstEscrita::cancelamento() {
+    Cds cds = conjunto(u"Funcao"_s, {{u"idFuncao"_s, 2}}, {{u"1"_s}, {u"2"_s}});
+    bool cancelar = true;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(!escreverSicap(buffer, u"Funcao"_s, cds, &cancelar));
+
+    Ambiente a;
+    QDir().mkpath(a.g.ctx.PathXML);
+    QFile antigo(a.g.ctx.PathXML + u"Funcao.xml"_s);
+    QVERIFY(antigo.open(QIODevice::WriteOnly));
+    antigo.write("anterior");
+    antigo.close();
+    a.g.CRIAR_ARQ(u"x"_s, u"Funcao.xml"_s);
+    a.g.ctx.cancelar = true;
+    QVERIFY(!a.g.GerarXML(a.g.ctx.PathXML, u"Funcao.xml"_s, cds));
+    a.g.Fecha_arq(u"x"_s, u"Funcao.xml"_s, 2, cds);
+    QCOMPARE(ler(a.g.ctx.PathXML + u"Funcao.xml"_s), QByteArray("anterior"));
+    a.g.CdsGerando.ultimo();
+    QCOMPARE(a.g.CdsGerando.texto(u"STATUS"), QString()); // never finished
+    QVERIFY(QDir(a.g.ctx.PathXML).entryList(QDir::Files).size() == 1);
+}
+
+void TstEscrita::sql_filtroDaEntidade() {
+    Ambiente a;
+    const QString t = u"SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"_s;
+    a.g.ctx.Entidade = QString();
+    a.g.SQL(t, true);
+    QCOMPARE(a.g.CdsGeral.quantidade(), 2);
+    QCOMPARE(a.g.ctx.Entidade, u"0"_s);
+    a.g.ctx.Entidade = u"2"_s;
+    a.g.SQL(t, true);
+    QCOMPARE(a.g.CdsGeral.quantidade(), 1);
+    QCOMPARE(a.g.CdsGeral.inteiro(u"EMPRESA"), 2);
+    a.g.SQL(t, false);
+    QCOMPARE(a.g.CdsGeral.quantidade(), 2);
+    QVERIFY_THROWS_EXCEPTION(ErroBanco, a.g.SQL(u"SELECT X FROM NAO_EXISTE"_s, true));
+}
+
+void TstEscrita::log_larguras() {
+    Ambiente a;
+    a.g.CRIAR_ARQ(u"x"_s, u"Programa.xml"_s);
+    a.g.LOG(u"I", QString(300, u'p'), QString(10, u'c'));
+    a.g.LOG(u"X", u"outro"_s, u"?"_s);
+    Cds& log = a.g.CdsLog;
+    QCOMPARE(log.quantidade(), 2);
+    log.primeiro();
+    QCOMPARE(log.texto(u"ARQUIVO"), u"Programa.xml"_s);
+    QCOMPARE(log.texto(u"TIPOERRO"), u"Indicativo"_s);
+    QCOMPARE(log.texto(u"PROBLEMA").size(), 255);
+    log.proximo();
+    QCOMPARE(log.texto(u"TIPOERRO"), QString());
+}
+
+void TstEscrita::modoDesign() {
+    Ambiente a;
+    a.g.modoDesign = true;
+    a.g.CRIAR_ARQ(u"x"_s, u"Funcao.xml"_s);
+    Cds cds = conjunto(u"Funcao"_s, {{u"idFuncao"_s, 2}}, {{u"7"_s}});
+    a.g.Fecha_arq(u"x"_s, u"Funcao.xml"_s, 1, cds);
+    const Cds dump = Cds::carregar(TdmGerador::pastaDump() + u"Funcao.xml"_s);
+    QCOMPARE(dump.texto(u"idFuncao"), u"7"_s);
+    QFile::remove(TdmGerador::pastaDump() + u"Funcao.xml"_s);
+}
+
+QTEST_GUILESS_MAIN(TstEscrita)
+#include "tst_escrita.moc"
