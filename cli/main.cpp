@@ -1,46 +1,263 @@
-// duduv-gerar: the remittance generator without the window.
-#include "db/conexao.h"
+// duduv-gerar: the remittance generator without the window. It runs the same generation
+// as the window: for schedulers and for people who work on a terminal.
+#include "terminal.h"
 
-#include <QCoreApplication>
+#include "db/conexao.h"
+#include "engine/gerador.h"
+#include "engine/valores.h"
+#include "generators/cronograma.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using namespace duduv;
 
 namespace {
 
-QString semQuebras(QString texto) {
-    return texto.replace(u'\r', u'\n');
+enum Saida { Sucesso = 0, Indicativos = 1, Impeditivos = 2, Interrompida = 3, Cancelada = 4, Falha = 5 };
+
+const char* kAjuda =
+    "Uso: duduv-gerar --referencia RR --entidade N --saida PASTA [opções]\n"
+    "\n"
+    "Gera a remessa SICAP do Tribunal de Contas do Estado do Tocantins a partir do banco da\n"
+    "contabilidade, como a janela de geração.\n"
+    "\n"
+    "Opções:\n"
+    "  --referencia RR      referência: 00 (orçamento), 01 a 06 (bimestres), 07 ou 08 (remessas\n"
+    "                       de encerramento)\n"
+    "  --entidade N         código da entidade (0 para todas)\n"
+    "  --saida PASTA        pasta onde a subpasta da remessa será criada\n"
+    "  --programa PASTA     pasta do programa, onde estão o VORN.INI e o LOG_ZENTA.XML\n"
+    "                       (padrão: variável DUDUV_PROGRAMA, ou a pasta do executável)\n"
+    "  --json               imprime um documento JSON com o resultado em vez da tabela\n"
+    "  --listar-entidades   lista as entidades como a janela de geração as mostra\n"
+    "  -h, --help           mostra esta ajuda\n"
+    "\n"
+    "Código de saída: 0 gerada sem problemas; 1 com problemas indicativos; 2 com problemas\n"
+    "impeditivos; 3 interrompida por uma verificação; 4 cancelada (Ctrl+C); 5 outra falha.\n";
+
+QString statusPorExtenso(const QString& status) {
+    if (status == u"1"_s)
+        return u"Arquivo Gerado com Sucesso"_s;
+    if (status == u"4"_s)
+        return u"Arquivo Criado com Erros Indicativos"_s;
+    if (status == u"3"_s)
+        return u"Arquivo sem Registros"_s;
+    if (status == u"0"_s || status.isEmpty())
+        return u"Arquivo Criado com Erros Impeditivos"_s;
+    return status;
+}
+
+void escrever(FILE* f, const QString& texto) {
+    const QByteArray b = texto.toUtf8();
+    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), f);
+}
+
+QString desfechoTexto(TdmGerador::Desfecho d) {
+    switch (d) {
+    case TdmGerador::Desfecho::Gerado:
+        return u"gerado"_s;
+    case TdmGerador::Desfecho::Interrompido:
+        return u"interrompido"_s;
+    case TdmGerador::Desfecho::Cancelado:
+        return u"cancelado"_s;
+    }
+    return {};
+}
+
+QJsonArray linhas(Cds& cds) {
+    QJsonArray linhas;
+    if (!cds.aberto())
+        return linhas;
+    for (cds.primeiro(); !cds.fim(); cds.proximo()) {
+        QJsonObject o;
+        for (const Campo& c : cds.layout()) {
+            const QString v = cds.texto(c.nome);
+            if (c.tipo == TipoCampo::Inteiro && !v.isEmpty())
+                o.insert(c.nome, v.toLongLong());
+            else
+                o.insert(c.nome, v);
+        }
+        linhas.append(o);
+    }
+    return linhas;
+}
+
+void imprimirRegistro(Cds& registro) {
+    QStringList cabecalho = {u"Arquivo"_s, u"Remessa"_s, u"Registros"_s, u"Data"_s, u"Tamanho"_s, u"Situação"_s};
+    QList<QStringList> tabela;
+    for (registro.primeiro(); !registro.fim(); registro.proximo())
+        tabela.append({registro.texto(u"ARQUIVO"), registro.texto(u"TIPO_ARQUIVO"), registro.texto(u"REGISTROS"),
+                       registro.data(u"DATA").toString(u"dd/MM/yyyy"_s), registro.texto(u"TAMANHO"),
+                       statusPorExtenso(registro.texto(u"STATUS"))});
+    QList<qsizetype> larguras;
+    for (const QString& c : cabecalho)
+        larguras.append(c.size());
+    for (const QStringList& l : tabela)
+        for (qsizetype i = 0; i < l.size(); ++i)
+            larguras[i] = std::max(larguras[i], l[i].size());
+    auto linha = [&](const QStringList& l) {
+        QString s;
+        for (qsizetype i = 0; i < l.size(); ++i)
+            s += (i == 2 ? l[i].rightJustified(larguras[i]) : l[i].leftJustified(larguras[i])) + u"  "_s;
+        escrever(stdout, s.trimmed() + u"\n"_s);
+    };
+    linha(cabecalho);
+    for (const QStringList& l : tabela)
+        linha(l);
+}
+
+// Qt's own diagnostics (fonts, runtime folders of the offscreen platform) are noise to the
+// person at the terminal; DUDUV_DEPURAR shows them.
+void mensagensDoQt(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+    if (tipo == QtFatalMsg || qEnvironmentVariableIsSet("DUDUV_DEPURAR"))
+        escrever(stderr, texto + u"\n"_s);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"duduv-gerar"_s);
-    QTextStream saida(stdout);
-    QTextStream erro(stderr);
+    qInstallMessageHandler(mensagensDoQt);
+    // Reports are rendered to PDF without any display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(u"duduv-gerar"_s);
+    QGuiApplication::setApplicationVersion(QStringLiteral(DUDUV_VERSAO));
 
-    duduv::TDM tdm(duduv::Instalacao(duduv::Instalacao::pastaProgramaPadrao(app.arguments())));
-    try {
-        const duduv::ResultadoConexao r = tdm.conectar();
-        for (const duduv::Mensagem& m : r.mensagens)
-            erro << m.titulo << u": "_s << semQuebras(m.texto) << Qt::endl;
-        if (!r.conectado) {
-            if (!r.detalhe.isEmpty())
-                erro << r.detalhe << Qt::endl;
-            return 1;
-        }
-        tdm.CdsCliente.abrir();
-        saida << u"Exercício: "_s << tdm.CdsCliente.texto(u"MEXER").trimmed() << Qt::endl;
-        saida << u"Cliente: "_s << tdm.CdsCliente.texto(u"CLNT1").trimmed() << Qt::endl;
-        tdm.CdsAux.abrir(u"SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"_s);
-        saida << u"Entidades:"_s << Qt::endl;
-        for (tdm.CdsAux.primeiro(); !tdm.CdsAux.fim(); tdm.CdsAux.proximo())
-            saida << u"  "_s << tdm.CdsAux.texto(u"EMPRESA") << u" - "_s
-                  << tdm.CdsAux.texto(u"NOME").trimmed() << Qt::endl;
-    } catch (const duduv::Erro& e) {
-        erro << semQuebras(e.mensagem()) << Qt::endl;
-        return 1;
+    QCommandLineParser parser;
+    const QCommandLineOption ajuda(QStringList{u"h"_s, u"help"_s});
+    const QCommandLineOption referencia(u"referencia"_s, {}, u"RR"_s);
+    const QCommandLineOption entidade(u"entidade"_s, {}, u"N"_s);
+    const QCommandLineOption saida(u"saida"_s, {}, u"PASTA"_s);
+    const QCommandLineOption programa(u"programa"_s, {}, u"PASTA"_s);
+    const QCommandLineOption json(u"json"_s);
+    const QCommandLineOption listar(u"listar-entidades"_s);
+    parser.addOptions({ajuda, referencia, entidade, saida, programa, json, listar});
+    if (!parser.parse(app.arguments())) {
+        escrever(stderr, parser.errorText() + u"\n\n"_s + QString::fromUtf8(kAjuda));
+        return Falha;
     }
-    return 0;
+    if (parser.isSet(ajuda)) {
+        escrever(stdout, QString::fromUtf8(kAjuda));
+        return Sucesso;
+    }
+
+    const bool emJson = parser.isSet(json);
+    auto falha = [&](const QString& texto) {
+        escrever(stderr, u"Erro: "_s + cli::semRetornos(texto) + u"\n"_s);
+        if (emJson)
+            escrever(stdout, QString::fromUtf8(QJsonDocument(QJsonObject{{u"desfecho"_s, u"falha"_s}, {u"erro"_s, texto}})
+                                                   .toJson(QJsonDocument::Indented)));
+        return Falha;
+    };
+
+    TDM dm(Instalacao(Instalacao::pastaProgramaPadrao(app.arguments())));
+    TACP acp;
+    TdmGerador* gerador = nullptr;
+    QString pastaSaida;
+    cli::InterlocutorTerminal pessoa(
+        [&] {
+            // Reports go to the run's sub-folder once it is set, before that to --saida.
+            if (gerador && !gerador->ctx.PathXML.isEmpty() && QFileInfo(gerador->ctx.PathXML).isDir())
+                return gerador->ctx.PathXML;
+            return pastaSaida;
+        },
+        [&] {
+            if (gerador)
+                gerador->ctx.cancelar = true;
+        },
+        !emJson && isatty(STDERR_FILENO));
+    TdmGerador g(dm, acp, pessoa);
+    gerador = &g;
+    g.definirCronograma(geradores::cronograma());
+
+    try {
+        const ResultadoConexao conexao = dm.conectar();
+        for (const Mensagem& m : conexao.mensagens)
+            pessoa.mostrar(m);
+        if (!conexao.conectado)
+            return falha(u"não foi possível conectar ao banco "_s + QDir::toNativeSeparators(dm.parametros().banco) +
+                         (conexao.detalhe.isEmpty() ? QString() : u" ("_s + conexao.detalhe + u")"_s));
+
+        const QList<ItemEntidade> entidades = listaEntidades(dm);
+        if (parser.isSet(listar)) {
+            for (const ItemEntidade& e : entidades)
+                escrever(stdout, e.texto + u"\n"_s);
+            return Sucesso;
+        }
+
+        const QString bim = parser.value(referencia).trimmed();
+        static const QStringList validas = {u"00"_s, u"01"_s, u"02"_s, u"03"_s, u"04"_s,
+                                            u"05"_s, u"06"_s, u"07"_s, u"08"_s};
+        if (!validas.contains(bim))
+            return falha(u"Referência inválida: \""_s + bim + u"\". Use 00 a 08."_s);
+        bool ok = false;
+        const qint64 codigo = parser.value(entidade).trimmed().toLongLong(&ok);
+        if (!ok || codigo < 0)
+            return falha(u"Código de entidade inválido: \""_s + parser.value(entidade) + u"\"."_s);
+        qsizetype posicao = -1;
+        for (qsizetype i = 0; i < entidades.size(); ++i)
+            if (entidades[i].codigo == codigo)
+                posicao = i;
+        if (posicao < 0 && codigo != 0)
+            return falha(u"Entidade "_s + QString::number(codigo) + u" não encontrada."_s);
+        pastaSaida = parser.value(saida).trimmed();
+        if (pastaSaida.isEmpty())
+            return falha(u"Local onde o Arquivo será gerado deve ser informado!"_s);
+        if (!QFileInfo(pastaSaida).isDir())
+            return falha(u"Local onde o Arquivo será gerado Inexistente!"_s + u" ("_s + pastaSaida + u")"_s);
+
+        g.ctx.Bim = bim;
+        g.ctx.Ano = dm.consultar(u"SELECT MEXER FROM CADCLI"_s).texto(u"MEXER").trimmed();
+        g.ctx.Entidade = QString::number(codigo);
+        g.ctx.Caminho = pastaSaida;
+        g._edtLocal = pastaSaida;
+        g._CbEntItemIndex = static_cast<int>(posicao);
+
+        cli::InterlocutorTerminal::instalarCtrlC();
+        const TdmGerador::Desfecho desfecho = g.Gerar();
+        pessoa.progresso(0, 0);
+
+        int codigoSaida = Sucesso;
+        if (desfecho == TdmGerador::Desfecho::Interrompido)
+            codigoSaida = Interrompida;
+        else if (desfecho == TdmGerador::Desfecho::Cancelado)
+            codigoSaida = Cancelada;
+        else if (g.ctx.ErroGeral)
+            codigoSaida = g.ctx.ErroTipoGeral == u'I' ? Indicativos : Impeditivos;
+
+        if (emJson) {
+            QJsonObject resultado{
+                {u"referencia"_s, bim},
+                {u"entidade"_s, codigo},
+                {u"saida"_s, pastaSaida},
+                {u"pasta"_s, desfecho == TdmGerador::Desfecho::Interrompido ? QString() : g.ctx.PathXML},
+                {u"desfecho"_s, desfechoTexto(desfecho)},
+                {u"codigoSaida"_s, codigoSaida},
+                {u"arquivos"_s, desfecho == TdmGerador::Desfecho::Interrompido ? QJsonArray() : linhas(g.CdsGerando)},
+                {u"log"_s, linhas(g.CdsLog)},
+                {u"mensagens"_s, pessoa.mensagens()},
+                {u"relatorios"_s, QJsonArray::fromStringList(pessoa.relatorios())},
+            };
+            escrever(stdout, QString::fromUtf8(QJsonDocument(resultado).toJson(QJsonDocument::Indented)));
+        } else if (desfecho != TdmGerador::Desfecho::Interrompido) {
+            escrever(stdout, u"Remessa em "_s + QDir::toNativeSeparators(g.ctx.PathXML) + u"\n"_s);
+            imprimirRegistro(g.CdsGerando);
+        }
+        return codigoSaida;
+    } catch (const Erro& e) {
+        return falha(e.mensagem());
+    } catch (const std::exception& e) {
+        return falha(QString::fromLocal8Bit(e.what()));
+    }
 }

@@ -231,6 +231,17 @@ int TDM::executar(const QString& comando) {
     return query.numRowsAffected();
 }
 
+int TDM::executar(const QString& comando, const QVariantList& valores) {
+    QSqlQuery query(Conexao());
+    if (!query.prepare(comando))
+        throw ErroBanco(query.lastError(), comando);
+    for (const QVariant& v : valores)
+        query.addBindValue(v);
+    if (!query.exec())
+        throw ErroBanco(query.lastError(), comando);
+    return query.numRowsAffected();
+}
+
 Consulta TDM::consultar(const QString& comando) const {
     Consulta c(m_nomeConexao);
     c.abrir(comando);

@@ -118,6 +118,8 @@ public:
     // QrAtualiza: runs an UPDATE (or any statement without rows) and returns the number of
     // rows it touched; raises ErroBanco.
     int executar(const QString& comando);
+    // The same with values bound to its "?" placeholders.
+    int executar(const QString& comando, const QVariantList& valores);
     // A single-row look-up: the first row of the statement.
     Consulta consultar(const QString& comando) const;
 

@@ -13,7 +13,20 @@ namespace duduv {
 
 TdmGerador::TdmGerador(TDM& dm, TACP& acp, Interlocutor& pessoa)
     : hoje([] { return QDate::currentDate(); }), CdsGeral(dm.nomeConexao()), CdsGerando(u"CdsGerando"_s, layoutGerando()),
-      CdsLog(u"CdsLog"_s, layoutLog()), m_dm(dm), m_acp(acp), m_pessoa(pessoa) {}
+      CdsLog(u"CdsLog"_s, layoutLog()), cdsVer(u"cdsVer"_s, {{u"CODRE"_s, 22}, {u"TIPO"_s, 1}}),
+      CdsInconsistencia(u"CdsInconsistencia"_s, {{u"NEMPG"_s, 0, TipoCampo::Inteiro},
+                                                 {u"GRUPO_EMP"_s, 3},
+                                                 {u"CODIGO_EMP"_s, 3},
+                                                 {u"VIN_TCE_EMPENHO"_s, 15},
+                                                 {u"FICHA"_s, 0, TipoCampo::Inteiro},
+                                                 {u"GRUPO_FICHA"_s, 3},
+                                                 {u"CODIGO_FICHA"_s, 3},
+                                                 {u"VINCULO_FICHA"_s, 15},
+                                                 {u"VALOR"_s, 0, TipoCampo::Decimal}}),
+      CdsNivel11(u"CdsNivel11"_s, {{u"CODRE"_s, 25}, {u"NOMRE"_s, 60}, {u"NIVEL"_s, 0, TipoCampo::Inteiro}}), m_dm(dm),
+      m_acp(acp), m_pessoa(pessoa) {
+    cdsVer.abrir();
+}
 
 const Layout& TdmGerador::layoutGerando() {
     static const Layout layout = {

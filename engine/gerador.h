@@ -6,12 +6,27 @@
 #include "tacp.h"
 
 #include <QDate>
+#include <QHash>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace duduv {
 
 class Gerador;
+class Relatorio;
+
+// One row of the run's schedule: a generator, its file, the references it runs for, and
+// where it stands in the execution part of the closing remittances ("07", "08").
+struct Etapa {
+    int ordem = 0;
+    QString gerador;
+    QString arquivo;
+    QStringList referencias;  // "00".."08"
+    int ordemFechamento = -1; // position in the closing remittances' order; -1 when it is not there
+    std::function<std::unique_ptr<Gerador>()> criar;
+};
+using Cronograma = std::vector<Etapa>;
 
 // Run context: the values every generator reads, set by the generation window and the run.
 struct Contexto {
@@ -94,11 +109,72 @@ public:
     // The folder of the developer dumps of design mode.
     static QString pastaDump();
 
+    // ---- Shared lookups and data corrections
+    static QString NIVEL_RECEITA(QStringView codigo);
+    static QString NIVEL_REUBRICA_DESPESA(QStringView codigo);
+    QString RETORNA_NOME_RECEITA(QStringView codigo);
+    QString RETORNA_TIPO_RECEITA(QStringView codigo);
+    bool SINTETICA_COM_FILHOS(QStringView codigo, QStringView nivel);
+    // Both compare the period's budget totals with the diary; true when they agree,
+    // otherwise they show their warning and return false.
+    bool CONFERE_RECEITA_DIARIO(QDate inicio, QDate fim);
+    bool CONFERE_DESPESA_DIARIO(QDate inicio, QDate fim);
+    // Moves the entity's diary lock forward to `data` (never back).
+    void TRAVA_DIARIO(QDate data);
+    // Lifts the diary lock, applies the fixed corrections and restores the lock whatever
+    // happens in between.
+    void ACERTA_ERRO();
+
+    Cds cdsVer; // revenue account list (CODRE, TIPO), reloaded by the revenue register
+
+    // ---- The generation run
+    enum class Desfecho { Gerado, Interrompido, Cancelado };
+    void definirCronograma(Cronograma cronograma) { m_cronograma = std::move(cronograma); }
+    const Cronograma& cronograma() const { return m_cronograma; }
+    Desfecho Gerar();
+
+    QString _edtLocal;       // the window's folder text, remembered in ZENTAPARAM.INI
+    int _CbEntItemIndex = 0; // the entity's position in the window's list
+
+    Cds CdsInconsistencia; // commitments whose resource link differs from their sheet's
+    Cds CdsNivel11;        // revenue classifications of level 11
+
+    // The log file in the program folder.
+    QString arquivoLog() const;
+    void salvarLog();
+    // The log file read back into CdsLog; false when there is none.
+    bool carregarLog();
+
 private:
+    bool preVerificacoes();
+    void executarCronograma();
+    void carregarReceitas();
+
     TDM& m_dm;
     TACP& m_acp;
     Interlocutor& m_pessoa;
+    Cronograma m_cronograma;
+    struct Receita {
+        QString nome, tipo;
+    };
+    QHash<QString, Receita> m_cdsREC; // revenue catalogue cache, by the first 22 characters
 };
+
+// The period of a reference: months, first and last day (dd/mm/yyyy) and progress steps.
+// Reference "00" has no period of its own (only the steps).
+struct Periodo {
+    QString Mes1, Mes2, dtini, dtfim;
+    int passos = 0;
+};
+Periodo periodoDaReferencia(const QString& bim, const QString& ano);
+
+// The entity list as the generation window shows it: "SELECT * FROM TABEMPRESA ORDER BY
+// NOME ASC", each item the code with five digits, " - " and the name.
+struct ItemEntidade {
+    qint64 codigo;
+    QString texto;
+};
+QList<ItemEntidade> listaEntidades(TDM& dm);
 
 // One SICAP file: its name, its record set and layout, and how it is filled. A
 // generator's source holds only its queries, its layout mapping and its validations.

@@ -4,6 +4,9 @@
 
 namespace duduv {
 
-void InterlocutorGravador::mostrarRelatorio(const Relatorio& relatorio) { relatorios.append(relatorio.titulo()); }
+void InterlocutorGravador::mostrarRelatorio(const Relatorio& relatorio) {
+    relatorios.append(relatorio.titulo());
+    htmlRelatorios.append(relatorio.html());
+}
 
 } // namespace duduv

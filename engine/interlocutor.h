@@ -60,6 +60,7 @@ public:
     Mensagens mensagens;
     QStringList perguntas;
     QStringList relatorios; // titles of the reports shown
+    QStringList htmlRelatorios;
     QStringList aguardes;
     bool resposta = true;
     int eventosProcessados = 0;

@@ -89,6 +89,13 @@ void InstalacaoTeste::escreverVornIni(const QMap<QString, QString>& chaves) {
     arquivo.write(texto);
 }
 
+void InstalacaoTeste::instalarArquivosAuxiliares() const {
+    const QString origem = QStringLiteral(DUDUV_PASTA_ESQUEMA) + u"/demo/tabdef/ZENTA_RECEITAS_2013.XML"_s;
+    QFile::remove(pastaTabdef() + u"ZENTA_RECEITAS_2013.XML"_s);
+    if (!QFile::copy(origem, pastaTabdef() + u"ZENTA_RECEITAS_2013.XML"_s))
+        throw Erro(u"Não foi possível copiar a tabela de receitas."_s);
+}
+
 void InstalacaoTeste::executar(const QString& sql) const {
     comConexao(arquivoBanco(), [&](QSqlDatabase& db) { esquema::executarScript(db, sql, u"fixture"_s); });
 }

@@ -35,6 +35,10 @@ public:
     void escreverVornIni(const QMap<QString, QString>& chaves);
     QMap<QString, QString> chavesPadrao() const;
 
+    // The installation files the accounting product ships (the audit court's revenue table
+    // in the shared-table folder), as the demo installation has them.
+    void instalarArquivosAuxiliares() const;
+
     // Runs SQL on the database through a connection of its own, closed afterwards.
     void executar(const QString& sql) const;
 

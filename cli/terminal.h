@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/interlocutor.h"
+
+#include <QJsonArray>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+namespace duduv::cli {
+
+// The person on a terminal: messages to standard error, reports written as PDF files, a
+// progress bar when standard error is a terminal, Ctrl+C as the cancel button.
+class InterlocutorTerminal : public Interlocutor {
+public:
+    // `pastaRelatorios` says where a report goes now; `aoCancelar` runs when Ctrl+C was pressed.
+    InterlocutorTerminal(std::function<QString()> pastaRelatorios, std::function<void()> aoCancelar, bool barra);
+
+    void mostrar(const Mensagem& mensagem) override;
+    bool perguntar(const QString& titulo, const QString& texto) override;
+    void processarEventos() override;
+    void progresso(int concluidos, int passos) override;
+    void mostrarRelatorio(const Relatorio& relatorio) override;
+    void aguarde(const QString& texto, int posicao, int total) override;
+
+    const QJsonArray& mensagens() const { return m_mensagens; }
+    const QStringList& relatorios() const { return m_relatorios; }
+
+    // Ctrl+C sets this; the run sees it the next time it lets events run.
+    static void instalarCtrlC();
+    static std::atomic<bool>& interrompido();
+
+private:
+    void limparBarra();
+
+    std::function<QString()> m_pastaRelatorios;
+    std::function<void()> m_aoCancelar;
+    bool m_barra;
+    bool m_barraVisivel = false;
+    QJsonArray m_mensagens;
+    QStringList m_relatorios;
+};
+
+QString semRetornos(QString texto);
+
+} // namespace duduv::cli
