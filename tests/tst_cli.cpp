@@ -1,0 +1,168 @@
+// duduv-gerar as a person or a scheduler runs it: a real process over a real installation.
+#include "suporte/bancoteste.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using duduv::teste::InstalacaoTeste;
+
+namespace {
+
+struct Execucao {
+    int codigo = -1;
+    QString saida, erro;
+};
+
+Execucao executar(const InstalacaoTeste& inst, const QStringList& argumentos) {
+    QProcess p;
+    p.setProgram(QStringLiteral(DUDUV_GERAR));
+    p.setArguments(QStringList{u"--programa"_s, inst.pastaPrograma()} + argumentos);
+    p.start();
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString base() { return duduv::teste::fixture(u"registros.sql"_s) + duduv::teste::fixture(u"execucao.sql"_s); }
+
+const QString kSemIndicativos = u"UPDATE TABPROGRAMA SET OBJETIVO = 'x', PUBLICO = 'y'; COMMIT;"_s;
+const QString kSemImpeditivos = u"UPDATE TABUNIDADE SET CODAUDESP = '2' WHERE CODAUDESP IS NULL; COMMIT;"_s;
+
+} // namespace
+
+class TstCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void codigosDeSaida_data();
+    void codigosDeSaida();
+    void json();
+    void paradaGravaORelatorioNaSaida();
+    void entradasInvalidas_data();
+    void entradasInvalidas();
+    void listarEntidades();
+};
+
+void TstCli::codigosDeSaida_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("sem problemas") << kSemIndicativos + kSemImpeditivos << 0 << "Informação: Arquivos gerados com sucesso!";
+    QTest::newRow("indicativos") << kSemImpeditivos << 1 << "Aviso: Arquivos gerados com erros Indicativos!";
+    QTest::newRow("impeditivos") << QString() << 2 << "Aviso: Arquivos gerados com erros Impeditivos!";
+    QTest::newRow("verificacao") << u"DELETE FROM CONPLA_TCE_MES; COMMIT;"_s << 3
+                                 << "Aviso: Não foram encontrados Lançamentos do Balancete de Verificação!\nCalcule";
+}
+
+void TstCli::codigosDeSaida() {
+    QFETCH(QString, sql);
+    QFETCH(int, codigo);
+    QFETCH(QString, mensagem);
+    InstalacaoTeste inst(base() + sql);
+    inst.instalarArquivosAuxiliares();
+    QTemporaryDir saida;
+    const Execucao e = executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
+    QVERIFY2(e.erro.contains(mensagem), qPrintable(e.erro));
+    QCOMPARE(e.codigo, codigo);
+    if (codigo <= 2) {
+        QVERIFY2(e.saida.contains(QRegularExpression(u"InfoRemessa.xml +03º Bimestre +1 +\\d\\d/\\d\\d/\\d{4} +0,\\d{3} Kb +Arquivo Gerado com Sucesso"_s)),
+                 qPrintable(e.saida));
+        QVERIFY(QFileInfo::exists(saida.filePath(u"BIM032018/Funcao.xml"_s)));
+        QCOMPARE(QFileInfo::exists(saida.filePath(u"BIM032018/LogErros.pdf"_s)), codigo != 0);
+        // A process in which nothing was ever logged leaves no log file.
+        QCOMPARE(QFileInfo::exists(inst.pastaPrograma() + u"LOG_ZENTA.XML"_s), codigo != 0);
+    } else {
+        QVERIFY(QDir(saida.path()).isEmpty());
+    }
+}
+
+void TstCli::json() {
+    InstalacaoTeste inst(base() + kSemImpeditivos);
+    inst.instalarArquivosAuxiliares();
+    QTemporaryDir saida;
+    const Execucao e =
+        executar(inst, {u"--referencia"_s, u"00"_s, u"--entidade"_s, u"2"_s, u"--saida"_s, saida.path(), u"--json"_s});
+    QCOMPARE(e.codigo, 1);
+    QJsonParseError erro;
+    const QJsonObject o = QJsonDocument::fromJson(e.saida.toUtf8(), &erro).object();
+    QCOMPARE(erro.error, QJsonParseError::NoError);
+    QCOMPARE(o[u"referencia"_s].toString(), u"00"_s);
+    QCOMPARE(o[u"entidade"_s].toInt(), 2);
+    QCOMPARE(o[u"desfecho"_s].toString(), u"gerado"_s);
+    QCOMPARE(o[u"codigoSaida"_s].toInt(), 1);
+    QCOMPARE(o[u"pasta"_s].toString(), saida.path() + u"/ORC_INICIAL/"_s);
+    const QJsonArray arquivos = o[u"arquivos"_s].toArray();
+    QCOMPARE(arquivos.size(), 7);
+    QCOMPARE(arquivos.last().toObject()[u"ARQUIVO"_s].toString(), u"InfoRemessa.xml"_s);
+    QCOMPARE(arquivos.last().toObject()[u"TIPO_ARQUIVO"_s].toString(), u"Orçamento"_s);
+    QCOMPARE(arquivos.last().toObject()[u"STATUS"_s].toInt(), 1);
+    const QJsonArray log = o[u"log"_s].toArray();
+    QVERIFY(!log.isEmpty());
+    QCOMPARE(log.first().toObject()[u"TIPOERRO"_s].toString(), u"Indicativo"_s);
+    const QJsonObject ultima = o[u"mensagens"_s].toArray().last().toObject();
+    QCOMPARE(ultima[u"tipo"_s].toString(), u"aviso"_s);
+    QCOMPARE(ultima[u"texto"_s].toString(), u"Arquivos gerados com erros Indicativos!"_s);
+    QCOMPARE(o[u"relatorios"_s].toArray().first().toString(), saida.path() + u"/ORC_INICIAL/LogErros.pdf"_s);
+}
+
+// A report of a pre-check goes to --saida: the run stopped before it set its sub-folder.
+void TstCli::paradaGravaORelatorioNaSaida() {
+    InstalacaoTeste inst(base() + u"INSERT INTO RECTAB (CODRE, NOMRE, NIVEL, TIPO) VALUES "
+                                  u"('1112.5.0.0.01.01.01.01.01', 'X', 11, 'A'); COMMIT;"_s);
+    inst.instalarArquivosAuxiliares();
+    QTemporaryDir saida;
+    const Execucao e = executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
+    QCOMPARE(e.codigo, 3);
+    QVERIFY(e.erro.contains(u"Aviso: Corrija antes de Continuar!"_s));
+    QCOMPARE(QDir(saida.path()).entryList(QDir::Files), QStringList{u"Inconsistencias.pdf"_s});
+    QVERIFY(e.erro.contains(saida.filePath(u"Inconsistencias.pdf"_s)));
+}
+
+void TstCli::entradasInvalidas_data() {
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("referencia") << QStringList{u"--referencia"_s, u"09"_s, u"--entidade"_s, u"1"_s} << "Referência inválida";
+    QTest::newRow("entidade desconhecida") << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"9"_s}
+                                           << "Entidade 9 não encontrada.";
+    QTest::newRow("entidade invalida") << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1;2"_s}
+                                       << "Código de entidade inválido";
+    QTest::newRow("pasta inexistente") << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s,
+                                                      u"/nao/existe"_s}
+                                       << "Local onde o Arquivo será gerado Inexistente!";
+    QTest::newRow("opcao desconhecida") << QStringList{u"--nada"_s} << "Unknown option";
+}
+
+void TstCli::entradasInvalidas() {
+    QFETCH(QStringList, argumentos);
+    QFETCH(QString, mensagem);
+    InstalacaoTeste inst(base());
+    inst.instalarArquivosAuxiliares();
+    QTemporaryDir saida;
+    if (!argumentos.contains(u"--saida"_s))
+        argumentos << u"--saida"_s << saida.path();
+    const Execucao e = executar(inst, argumentos);
+    QCOMPARE(e.codigo, 5);
+    QVERIFY2(e.erro.contains(mensagem), qPrintable(e.erro));
+    QVERIFY(!QFileInfo::exists(inst.pastaDados() + u"ZENTAPARAM.INI"_s));
+
+    // Without the settings file the connection fails with the program's message.
+    QFile::remove(inst.pastaPrograma() + u"VORN.INI"_s);
+    const Execucao semIni = executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
+    QCOMPARE(semIni.codigo, 5);
+    QVERIFY(semIni.erro.contains(u"Erro: Erro ao Conectar com a Base de Dados!\nO Módulo será Finalizado!!"_s));
+}
+
+void TstCli::listarEntidades() {
+    InstalacaoTeste inst(base());
+    const Execucao e = executar(inst, {u"--listar-entidades"_s});
+    QCOMPARE(e.codigo, 0);
+    QCOMPARE(e.saida, u"00003 - CÂMARA MUNICIPAL\n00002 - INSTITUTO DE PREVIDÊNCIA\n00001 - PREFEITURA MUNICIPAL DE SÃO JOÃO\n"_s);
+}
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"
