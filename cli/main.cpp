@@ -255,9 +255,18 @@ int main(int argc, char** argv) {
             imprimirRegistro(g.CdsGerando);
         }
         return codigoSaida;
-    } catch (const Erro& e) {
-        return falha(e.mensagem());
     } catch (const std::exception& e) {
-        return falha(QString::fromLocal8Bit(e.what()));
+        // The program's own message for the failure, as the window would show it.
+        const Mensagens traduzidas = AppException(e, Suporte::ler(dm.instalacao()));
+        for (const Mensagem& m : traduzidas)
+            pessoa.mostrar(m);
+        if (emJson)
+            escrever(stdout, QString::fromUtf8(QJsonDocument(QJsonObject{{u"desfecho"_s, u"falha"_s},
+                                                                         {u"codigoSaida"_s, int(Falha)},
+                                                                         {u"mensagens"_s, pessoa.mensagens()}})
+                                                   .toJson(QJsonDocument::Indented)));
+        if (traduzidas.isEmpty())
+            escrever(stderr, u"Erro: "_s + cli::semRetornos(QString::fromUtf8(e.what())) + u"\n"_s);
+        return Falha;
     }
 }

@@ -209,6 +209,23 @@ ResultadoConexao TDM::conectar() {
     return r;
 }
 
+ResultadoConexao TDM::renovar() {
+    desconectar();
+    return conectar();
+}
+
+ConsultaAuxiliar TDM::consultaAuxiliar() const {
+    return [this](const QStringList& comandos) {
+        ConexaoAuxiliar aux(parametros());
+        if (!aux.aberta())
+            throw Erro(u"Não foi possível abrir a conexão auxiliar."_s);
+        QList<Consulta> resultados;
+        for (const QString& c : comandos)
+            resultados.append(aux.consultar(c));
+        return resultados;
+    };
+}
+
 void TDM::desconectar() {
     CdsAux.fechar();
     QSqlDatabase banco = QSqlDatabase::database(m_nomeConexao, false);

@@ -4,6 +4,7 @@
 #include "erros.h"
 #include "instalacao.h"
 #include "mensagem.h"
+#include "traducao.h"
 
 #include <QSqlDatabase>
 #include <functional>
@@ -122,6 +123,14 @@ public:
     int executar(const QString& comando, const QVariantList& valores);
     // A single-row look-up: the first row of the statement.
     Consulta consultar(const QString& comando) const;
+
+    // Closes and opens the connection again, reading the settings anew (after a lost
+    // connection).
+    ResultadoConexao renovar();
+
+    // Statements run on an auxiliary connection built fresh for them and closed at once,
+    // for the checks of the database-error translator.
+    ConsultaAuxiliar consultaAuxiliar() const;
 
     // Runs `trabalho` inside one transaction: commits when it returns, rolls back and
     // raises again when it throws.

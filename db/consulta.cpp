@@ -94,7 +94,8 @@ int Consulta::indice(QStringView campo) const {
 int Consulta::indiceObrigatorio(QStringView campo) const {
     const int i = indice(campo);
     if (i < 0)
-        throw Erro(u"O campo "_s + campo.toString() + u" não foi encontrado no resultado da consulta."_s);
+        throw ErroConjunto(ErroConjunto::Situacao::CampoNaoEncontrado, u"Consulta"_s, campo.toString(),
+                           u"O campo "_s + campo.toString() + u" não foi encontrado no resultado da consulta."_s);
     return i;
 }
 
@@ -151,7 +152,7 @@ Decimal Consulta::decimal(QStringView campo) const {
         return *d;
     if (auto d = Decimal::ler(t, u'.'))
         return *d;
-    throw Erro(u"'"_s + t + u"' não é um valor numérico válido."_s);
+    throw ErroConversao(u"'"_s + t + u"' não é um valor numérico válido."_s);
 }
 
 qint64 Consulta::inteiro(QStringView campo) const {
@@ -163,7 +164,7 @@ qint64 Consulta::inteiro(QStringView campo) const {
     bool ok = false;
     const qint64 n = textoDe(v).trimmed().toLongLong(&ok);
     if (!ok)
-        throw Erro(u"'"_s + textoDe(v) + u"' não é um valor inteiro válido."_s);
+        throw ErroConversao(u"'"_s + textoDe(v) + u"' não é um valor inteiro válido."_s);
     return n;
 }
 

@@ -65,7 +65,8 @@ int Cds::indice(QStringView campo) const {
 int Cds::indiceObrigatorio(QStringView campo) const {
     const int i = indice(campo);
     if (i < 0)
-        throw Erro(u"Campo \""_s + campo.toString() + u"\" não encontrado em "_s + m_nome + u"."_s);
+        throw ErroConjunto(ErroConjunto::Situacao::CampoNaoEncontrado, m_nome, campo.toString(),
+                           u"Campo \""_s + campo.toString() + u"\" não encontrado em "_s + m_nome + u"."_s);
     return i;
 }
 
@@ -138,7 +139,8 @@ void Cds::editar() {
     if (m_editando)
         return;
     if (fim())
-        throw Erro(u"Não há registro corrente em "_s + m_nome + u"."_s);
+        throw ErroConjunto(ErroConjunto::Situacao::ConjuntoVazio, m_nome, {},
+                           u"Não há registro corrente em "_s + m_nome + u"."_s);
     m_linhaEditada = m_filtro ? m_visiveis[static_cast<size_t>(m_cursor)] : m_cursor;
     m_buffer.resize(static_cast<size_t>(m_layout.size()));
     for (int c = 0; c < m_layout.size(); ++c)
@@ -180,7 +182,8 @@ void Cds::cancelar() {
 
 void Cds::armazenar(int coluna, QByteArray valor) {
     if (!m_editando)
-        throw Erro(u"O registro de "_s + m_nome + u" não está em edição."_s);
+        throw ErroConjunto(ErroConjunto::Situacao::ForaDeEdicao, m_nome, {},
+                           u"O registro de "_s + m_nome + u" não está em edição."_s);
     m_buffer[static_cast<size_t>(coluna)] = std::move(valor);
 }
 

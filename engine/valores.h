@@ -9,12 +9,6 @@
 // The one place where values are shaped for the SICAP records and for the person.
 namespace duduv {
 
-// A value that cannot be read as a date or a number.
-class ErroConversao : public Erro {
-public:
-    using Erro::Erro;
-};
-
 // Formats a raw value (as the database gives it: dates dd/mm/yyyy, numbers with a comma)
 // for a record field. Tipo "I" digits, "S" text, "V" amount, "D" date (any case). Tamanho
 // is the width, or for "V" the number of decimals (1 gives one, anything else two).

@@ -45,6 +45,7 @@ private slots:
     void paradaGravaORelatorioNaSaida();
     void entradasInvalidas_data();
     void entradasInvalidas();
+    void falhaTraduzida();
     void listarEntidades();
 };
 
@@ -155,6 +156,18 @@ void TstCli::entradasInvalidas() {
     const Execucao semIni = executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
     QCOMPARE(semIni.codigo, 5);
     QVERIFY(semIni.erro.contains(u"Erro: Erro ao Conectar com a Base de Dados!\nO Módulo será Finalizado!!"_s));
+}
+
+// A failure inside the run: the program's message for it, status 5.
+void TstCli::falhaTraduzida() {
+    InstalacaoTeste inst(base() + u"DROP TABLE PPA_ACOES; COMMIT;"_s);
+    inst.instalarArquivosAuxiliares();
+    QTemporaryDir saida;
+    const Execucao e = executar(inst, {u"--referencia"_s, u"00"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
+    QCOMPARE(e.codigo, 5);
+    QVERIFY2(e.erro.contains(u"ERRO DE ESTRUTURA: A Tabela \"PPA_ACOES\" não foi encontrada no banco de dados !! \n"_s),
+             qPrintable(e.erro));
+    QVERIFY(QFileInfo::exists(saida.filePath(u"ORC_INICIAL/Orgao.xml"_s)));
 }
 
 void TstCli::listarEntidades() {

@@ -1,6 +1,7 @@
 // The server path ("Servidor" set): a Firebird server on loopback, started by the test
 // fixture of CTest (servidor.sh).
 #include "db/conexao.h"
+#include "db/traducao.h"
 #include "suporte/bancoteste.h"
 
 #include <QFile>
@@ -94,6 +95,20 @@ void TstServidor::falhas() {
     QCOMPARE(r.mensagens, Mensagens{mensagemFalhaConexao()});
     QVERIFY(!r.detalhe.contains(senhaErrada));
     QVERIFY(!r.detalhe.contains(u"kwdr"_s));
+
+    // What the server said, through the translator: a refused connection asks for a new
+    // attempt; the rest are shown as the server's text.
+    const Mensagens traduzidas = AppException(ErroInformado{TipoErro::Outro, r.detalhe}, Suporte{});
+    QCOMPARE(traduzidas.size(), 1);
+    if (caso == u"porta"_s) {
+        QVERIFY2(traduzidas.first().texto.startsWith(u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request"_s),
+                 qPrintable(traduzidas.first().texto));
+        QVERIFY(traduzidas.first().renovarConexao);
+    } else {
+        QVERIFY2(traduzidas.first().texto.startsWith(u"O seguinte erro ocorreu...\rErro:"_s), qPrintable(r.detalhe));
+    }
+    if (caso == u"senha"_s || caso == u"usuario"_s)
+        QVERIFY2(r.detalhe.contains(u"user name and password are not defined"_s), qPrintable(r.detalhe));
 }
 
 QTEST_GUILESS_MAIN(TstServidor)
