@@ -40,4 +40,16 @@ QString ateODia(QDate ultimoDia) {
     return u"<"_s + data(ultimoDia.addDays(1));
 }
 
+QString MontaFiltro(const QString& coluna, const QString& pesquisa) {
+    QStringList pedacos = pesquisa.split(u';');
+    for (qsizetype i = 0; i + 1 < pedacos.size(); ++i)
+        pedacos[i] = pedacos[i].trimmed();
+    QStringList condicoes;
+    for (qsizetype i = 0; i < pedacos.size(); ++i) {
+        const QString padrao = (i == 0 ? QString() : u"%"_s) + pedacos[i].toUpper() + u"%"_s;
+        condicoes << u" (Upper("_s + coluna + u") like "_s + texto(padrao) + u")"_s;
+    }
+    return condicoes.join(u" AND "_s);
+}
+
 } // namespace duduv::sql

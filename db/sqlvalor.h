@@ -21,4 +21,9 @@ QString dataSemAspas(QDate valor);
 // counts the whole last day and a DATE column compares as with <=.
 QString ateODia(QDate ultimoDia);
 
+// A search typed by the person, as a filter on a text column: the pieces between ";" (all
+// but the last trimmed), the first as "starts with", the others as "contains", in
+// capitals, each quoted here: " (Upper(COL) like 'ABC%') AND  (Upper(COL) like '%DE%')".
+QString MontaFiltro(const QString& coluna, const QString& pesquisa);
+
 } // namespace duduv::sql

@@ -138,6 +138,17 @@ Decimal lerValor(QStringView texto) {
     throw ErroConversao(u"'"_s + texto.toString() + u"' não é um valor numérico válido"_s);
 }
 
+QString ZerosEsquerda(QStringView texto, int n) {
+    if (n <= 0)
+        return {};
+    const QString t = texto.left(n).toString();
+    return QString(n - t.size(), u'0') + t;
+}
+
+Decimal Arredonda(int n, const Decimal& valor) { return valor.arredondado(n, Decimal::Arredondamento::MetadeAfastandoDoZero); }
+
+QString TrocaEspacos(QString texto) { return texto.replace(u' ', u'_'); }
+
 QString formatarMoeda(const Decimal& valor) {
     const QString t = valor.texto(2, u',');
     const bool negativo = t.startsWith(u'-');

@@ -25,6 +25,13 @@ QString limparTexto(QStringView texto);
 QDate lerData(QStringView texto); // dd/mm/yyyy, optionally followed by a time; invalid when it is not
 Decimal lerValor(QStringView texto); // comma or point as separator; raises ErroConversao
 
+// The first n characters of the text, with "0" put in front while it is shorter.
+QString ZerosEsquerda(QStringView texto, int n);
+// The value rounded to n decimals, half away from zero.
+Decimal Arredonda(int n, const Decimal& valor);
+// The text with every space replaced by "_".
+QString TrocaEspacos(QString texto);
+
 // "#,##0.00" in Brazilian notation: 1.234.567,89
 QString formatarMoeda(const Decimal& valor);
 // A file size in kilobytes, three decimals, Brazilian notation: "2,500 Kb"
