@@ -1,7 +1,11 @@
--- The audit court's chart of accounts; N1..N10 hold the account's code at each level.
+-- The audit court's chart of accounts. N1..N11 hold the codes of the account's ancestors at
+-- levels 1 to 11, its own code at its level; TIPO 'S' marks a synthetic account.
 CREATE TABLE CONPLA_TCE (
     BALCO VARCHAR(18) NOT NULL,
+    TITCO VARCHAR(200),
     TIPO  CHAR(1),
+    IDENTIFICADOR_SUP_FINAN CHAR(1),
+    GRUPO CHAR(1),
     N1    VARCHAR(18),
     N2    VARCHAR(18),
     N3    VARCHAR(18),
@@ -12,6 +16,7 @@ CREATE TABLE CONPLA_TCE (
     N8    VARCHAR(18),
     N9    VARCHAR(18),
     N10   VARCHAR(18),
+    N11   VARCHAR(18),
     CONSTRAINT PK_CONPLA_TCE PRIMARY KEY (BALCO)
 );
 
@@ -23,17 +28,27 @@ CREATE TABLE CONPLA_TCE_MES (
     CONSTRAINT PK_CONPLA_TCE_MES PRIMARY KEY (UG, MES, BALCO)
 );
 
--- The audit court's diary: one row per journal line.
+-- The audit court's diary: one row per journal line, SEQUENCIA its key. DATAE is a
+-- TIMESTAMP here (a period's last day must count whole) and the key a DOUBLE PRECISION, as
+-- the accounting product's own databases vary. SEQ_SAGRES is the entry number that the
+-- accounting-movement file draws from GEN_CONPLA_SAGRES_ID.
 CREATE TABLE CONDIA_TCE (
-    CODDIA INTEGER NOT NULL,
-    UG     INTEGER NOT NULL,
-    DATAE  DATE NOT NULL,
-    BALCO  VARCHAR(18) NOT NULL,
-    IE     SMALLINT NOT NULL,
-    DEBIT  NUMERIC(15,2) DEFAULT 0 NOT NULL,
-    CREDI  NUMERIC(15,2) DEFAULT 0 NOT NULL,
-    CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (CODDIA)
+    SEQUENCIA  DOUBLE PRECISION NOT NULL,
+    UG         INTEGER NOT NULL,
+    DATAE      TIMESTAMP NOT NULL,
+    BALCO      VARCHAR(18),
+    IE         SMALLINT,
+    EVENTO     VARCHAR(10),
+    CHAVE      VARCHAR(30),
+    DEBIT      NUMERIC(15,2) DEFAULT 0,
+    CREDI      NUMERIC(18,2) DEFAULT 0,
+    DISCRI     VARCHAR(400),
+    SEQ_SAGRES INTEGER,
+    CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (SEQUENCIA)
 );
 CREATE INDEX IX_CONDIA_TCE_UG_DATAE ON CONDIA_TCE (UG, DATAE);
+CREATE INDEX IX_CONDIA_TCE_DATAE ON CONDIA_TCE (DATAE);
 CREATE INDEX IX_CONDIA_TCE_BALCO ON CONDIA_TCE (BALCO);
 CREATE INDEX IX_CONDIA_TCE_IE ON CONDIA_TCE (IE);
+
+CREATE SEQUENCE GEN_CONPLA_SAGRES_ID;
