@@ -58,6 +58,16 @@ struct Ambiente {
     }
 };
 
+// The files the schedule gives a reference, sorted.
+QStringList arquivosDoCronograma(const QString& bim) {
+    QStringList arquivos;
+    for (const Etapa& e : geradores::cronograma())
+        if (e.referencias.contains(bim))
+            arquivos << e.arquivo;
+    arquivos.sort();
+    return arquivos;
+}
+
 const QString kPlano = u"Existem Atualizações do Plano de Contas que devem ser aplicadas, atualize o plano de contas "
                        u"antes de continuar."_s;
 const QString kOrgao = u"Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!"_s;
@@ -234,7 +244,7 @@ void TstExecucao::avisosNaoParam() {
                    u"DIÁRIO-SICAP = 0,00\r"_s +
                        QString(65, u'-'));
     QVERIFY(t[3].startsWith(u"Arquivos gerados com erros"_s));
-    QCOMPARE(a.arquivosGerados().size(), 7);
+    QCOMPARE(a.arquivosGerados().size(), arquivosDoCronograma(u"03"_s).size());
 }
 
 // Which files each reference produces among the generators built, where and with which
@@ -257,16 +267,15 @@ void TstExecucao::referencias() {
     QFETCH(QString, rotulos);
     Ambiente a(bim);
     QCOMPARE(a.g.Gerar(), TdmGerador::Desfecho::Gerado);
-    const QStringList esperados = {u"Funcao.xml"_s,    u"InfoRemessa.xml"_s,      u"Orgao.xml"_s,
-                                   u"Programa.xml"_s,  u"ProjetoAtividade.xml"_s, u"SubFuncao.xml"_s,
-                                   u"UnidadeOrcamentaria.xml"_s};
     QStringList arquivos = a.arquivosGerados();
     QCOMPARE(arquivos, [&] {
         QStringList l;
-        for (const QString& e : esperados)
+        for (const QString& e : arquivosDoCronograma(bim))
             l << pasta + u'/' + e;
         return l;
     }());
+    for (const char16_t* registro : {u"Orgao.xml", u"InfoRemessa.xml", u"Funcao.xml"})
+        QVERIFY(arquivos.contains(pasta + u'/' + QString::fromUtf16(registro)));
     QCOMPARE(a.g.ctx.Pasta, pasta + QDir::separator());
     QCOMPARE(a.g.ctx.PathXML, a.saida.path() + u'/' + pasta + u'/');
     QCOMPARE(a.g.ctx.FiltraEntidade, bim != u"08"_s);
@@ -278,7 +287,7 @@ void TstExecucao::referencias() {
     r.ultimo();
     QCOMPARE(r.texto(u"ARQUIVO"), u"InfoRemessa.xml"_s);
     QCOMPARE(r.texto(u"TIPO_ARQUIVO"), l[1]);
-    QCOMPARE(a.g.tela.concluidos, 7);
+    QCOMPARE(a.g.tela.concluidos, arquivos.size());
     QCOMPARE(a.g.tela.passos, periodoDaReferencia(bim, u"2018"_s).passos);
     QCOMPARE(a.trava(), bim == u"00"_s ? QDate() : QDate::fromString(a.g.ctx.dtfim, u"dd/MM/yyyy"_s));
 }
@@ -319,7 +328,7 @@ void TstExecucao::encerramento_eLog() {
     QVERIFY(a.pessoa.relatorios.isEmpty());
     QVERIFY(a.g.carregarLog());
     QCOMPARE(a.g.CdsLog.quantidade(), 0);
-    QCOMPARE(a.g.CdsGerando.quantidade(), 7); // only this run's files
+    QCOMPARE(a.g.CdsGerando.quantidade(), arquivosDoCronograma(u"03"_s).size()); // only this run's files
 }
 
 // A cancel: the files finished so far stay whole, no log file, no closing message, and the

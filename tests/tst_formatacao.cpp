@@ -1,3 +1,4 @@
+#include "db/sqlvalor.h"
 #include "engine/valores.h"
 
 #include <QtTest>
@@ -16,6 +17,7 @@ private slots:
     void arredondaNegativo_data();
     void arredondaNegativo();
     void moedaEKb();
+    void operacoesPequenas();
 };
 
 // (kind, value, width) -> text, from the design's cases and a few more that matter.
@@ -109,6 +111,20 @@ void TstFormatacao::moedaEKb() {
     QCOMPARE(formatarKb(2560), u"2,500 Kb"_s);
     QCOMPARE(formatarKb(0), u"0,000 Kb"_s);
     QCOMPARE(formatarKb(1000), u"0,977 Kb"_s);
+}
+
+void TstFormatacao::operacoesPequenas() {
+    QCOMPARE(ZerosEsquerda(u"12", 5), u"00012"_s);
+    QCOMPARE(ZerosEsquerda(u"123456", 5), u"12345"_s);
+    QCOMPARE(Arredonda(2, *Decimal::ler(u"2.345"_s)).texto(2), u"2.35"_s);
+    QCOMPARE(Arredonda(0, *Decimal::ler(u"-2.5"_s)).texto(0), u"-3"_s);
+    QCOMPARE(TrocaEspacos(u"LIQ 01 A"_s), u"LIQ_01_A"_s);
+    QCOMPARE(sql::MontaFiltro(u"TITCO"_s, u"caixa;banco"_s),
+             u" (Upper(TITCO) like 'CAIXA%') AND  (Upper(TITCO) like '%BANCO%')"_s);
+    QCOMPARE(sql::MontaFiltro(u"TITCO"_s, u"abc; de"_s), u" (Upper(TITCO) like 'ABC%') AND  (Upper(TITCO) like '% DE%')"_s);
+    QCOMPARE(sql::MontaFiltro(u"TITCO"_s, u"caixa"_s), u" (Upper(TITCO) like 'CAIXA%')"_s);
+    // What a person types never escapes its quotes.
+    QCOMPARE(sql::MontaFiltro(u"TITCO"_s, u"x') OR (1=1"_s), u" (Upper(TITCO) like 'X'') OR (1=1%')"_s);
 }
 
 QTEST_GUILESS_MAIN(TstFormatacao)

@@ -1,0 +1,173 @@
+#include "aplicacao.h"
+
+#include "engine/relatorio.h"
+#include "generators/cronograma.h"
+#include "mensagens.h"
+#include "visualizador.h"
+
+#include <QProgressBar>
+#include <QStyle>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace duduv {
+
+QIcon TDMImg::icone(Imagem imagem) const {
+    QStyle* s = QApplication::style();
+    switch (imagem) {
+    case Imagem::Sucesso:
+        return s->standardIcon(QStyle::SP_DialogApplyButton);
+    case Imagem::Indicativo:
+        return s->standardIcon(QStyle::SP_MessageBoxWarning);
+    case Imagem::SemRegistros:
+        return s->standardIcon(QStyle::SP_MessageBoxInformation);
+    case Imagem::Impeditivo:
+        return s->standardIcon(QStyle::SP_MessageBoxCritical);
+    case Imagem::Gerador:
+        return s->standardIcon(QStyle::SP_FileDialogNewFolder);
+    case Imagem::Log:
+        return s->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case Imagem::Parametros:
+        return s->standardIcon(QStyle::SP_FileDialogListView);
+    case Imagem::Sair:
+        return s->standardIcon(QStyle::SP_DialogCloseButton);
+    case Imagem::Pasta:
+        return s->standardIcon(QStyle::SP_DirOpenIcon);
+    case Imagem::Gerar:
+        return s->standardIcon(QStyle::SP_MediaPlay);
+    case Imagem::Cancelar:
+        return s->standardIcon(QStyle::SP_DialogCancelButton);
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------
+
+QWidget* InterlocutorJanela::dono() const {
+    return QApplication::activeWindow();
+}
+
+void InterlocutorJanela::mostrar(const Mensagem& mensagem) {
+    mostrarMensagem(dono(), mensagem);
+}
+
+bool InterlocutorJanela::perguntar(const QString& titulo, const QString& texto) {
+    return perguntarSimNao(dono(), titulo, texto);
+}
+
+void InterlocutorJanela::processarEventos() {
+    QCoreApplication::processEvents();
+}
+
+void InterlocutorJanela::progresso(int concluidos, int passos) {
+    if (m_barra) {
+        m_barra->setMaximum(std::max(passos, 0));
+        m_barra->setValue(std::clamp(concluidos, 0, std::max(passos, 0)));
+    }
+    if (m_aoProgredir)
+        m_aoProgredir();
+}
+
+void InterlocutorJanela::mostrarRelatorio(const Relatorio& relatorio) {
+    visualizarRelatorio(dono(), relatorio);
+}
+
+void InterlocutorJanela::aguarde(const QString& texto, int posicao, int total) {
+    if (texto.isEmpty()) {
+        m_aguarde.reset();
+        return;
+    }
+    if (!m_aguarde)
+        m_aguarde = std::make_unique<TfrmAguardeVista>(dono());
+    m_aguarde->definirProgresso(posicao, total);
+    m_aguarde->definirMensagem(texto);
+    if (!m_aguarde->isVisible())
+        m_aguarde->show();
+    QCoreApplication::processEvents();
+}
+
+// ---------------------------------------------------------------------------------------
+
+Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(u"DUD-UV"_s);
+    setApplicationDisplayName(u"DUD-UV"_s);
+    setApplicationVersion(QStringLiteral(DUDUV_VERSAO));
+    m_modoDesign = argumentoDesign(arguments());
+}
+
+Aplicacao::~Aplicacao() {
+    m_gerador.reset();
+    m_acp.reset();
+    m_dm.reset();
+}
+
+bool Aplicacao::argumentoDesign(const QStringList& argumentos) {
+    // The option naming the installation is not a positional argument.
+    QStringList posicionais;
+    for (qsizetype i = 0; i < argumentos.size(); ++i) {
+        if (argumentos[i] == u"--programa"_s) {
+            ++i;
+            continue;
+        }
+        if (!argumentos[i].startsWith(u"--programa="_s))
+            posicionais << argumentos[i];
+    }
+    return posicionais.size() > 2 && posicionais[2] == u"design"_s;
+}
+
+void Aplicacao::criarModulos(const QString& pastaPrograma) {
+    m_gerador.reset();
+    m_acp.reset();
+    m_dm.reset();
+    m_dm = std::make_unique<TDM>(Instalacao(pastaPrograma));
+    m_acp = std::make_unique<TACP>();
+    m_gerador = std::make_unique<TdmGerador>(*m_dm, *m_acp, m_pessoa);
+    m_gerador->definirCronograma(geradores::cronograma());
+    m_gerador->modoDesign = m_modoDesign;
+    m_dm->CdsCliente.aoRecusar(
+        [this](const ErroBanco& e, CadastroCliente::Operacao) { tratarRecusa(e.mensagem()); });
+}
+
+bool Aplicacao::notify(QObject* destino, QEvent* evento) {
+    try {
+        return QApplication::notify(destino, evento);
+    } catch (const std::exception& e) {
+        tratar(e);
+    }
+    return false;
+}
+
+void Aplicacao::tratar(const std::exception& erro) {
+    m_pessoa.aguarde({}, 0, 0);
+    const Suporte suporte = m_dm ? Suporte::ler(m_dm->instalacao()) : Suporte{};
+    bool renovar = false;
+    bool encerrar = false;
+    for (const Mensagem& m : AppException(erro, suporte)) {
+        mostrarMensagem(activeWindow(), m);
+        renovar = renovar || m.renovarConexao;
+        encerrar = encerrar || m.encerrarPrograma;
+    }
+    if (renovar && m_dm) {
+        const ResultadoConexao r = m_dm->renovar();
+        if (!r.conectado) {
+            mostrarMensagem(activeWindow(), mensagemFalhaConexao());
+            encerrar = true;
+        }
+    }
+    if (encerrar)
+        QTimer::singleShot(0, this, &QCoreApplication::quit);
+}
+
+void Aplicacao::tratarRecusa(const QString& texto) {
+    bool encerrar = false;
+    for (const Mensagem& m : TrataErroBanco(texto, m_dm->consultaAuxiliar())) {
+        processEvents();
+        mostrarMensagem(activeWindow(), m);
+        encerrar = encerrar || m.encerrarPrograma;
+    }
+    if (encerrar)
+        QTimer::singleShot(0, this, &QCoreApplication::quit);
+}
+
+} // namespace duduv

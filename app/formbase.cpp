@@ -1,0 +1,240 @@
+#include "formbase.h"
+
+#include "aplicacao.h"
+#include "estilo.h"
+#include "gerador_janela.h"
+#include "mensagens.h"
+#include "principal.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace duduv {
+namespace {
+
+int tagDe(const QObject* o) {
+    return o->property("tag").toInt();
+}
+
+void pintarFundo(QWidget* w, const QColor& cor, QPalette::ColorRole papel = QPalette::Base) {
+    QPalette p = w->palette();
+    p.setColor(papel, cor);
+    w->setPalette(p);
+    w->update();
+}
+
+bool ehEntrada(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+} // namespace
+
+TFormBase::TFormBase(Aplicacao& app, const QString& titulo, QWidget* pai) : QDialog(pai), m_app(app) {
+    setAutoFillBackground(true);
+    pintarFundo(this, estilo::kFundo, QPalette::Window);
+    auto* layout = new QVBoxLayout(this);
+
+    m_titulo = new QLabel(titulo, this);
+    m_titulo->setObjectName(u"PnTitulo"_s);
+    m_titulo->setAutoFillBackground(true);
+    QPalette paleta = m_titulo->palette();
+    QLinearGradient gradiente(0, 0, 1, 0);
+    gradiente.setCoordinateMode(QGradient::ObjectMode);
+    gradiente.setColorAt(0, estilo::kTituloInicio);
+    gradiente.setColorAt(1, estilo::kTituloFim);
+    paleta.setBrush(QPalette::Window, gradiente);
+    paleta.setColor(QPalette::WindowText, Qt::white);
+    m_titulo->setPalette(paleta);
+    QFont fonte = m_titulo->font();
+    fonte.setBold(true);
+    fonte.setPointSizeF(fonte.pointSizeF() * 1.3);
+    m_titulo->setFont(fonte);
+    m_titulo->setMinimumHeight(32);
+    layout->addWidget(m_titulo);
+
+    auto* navegacao = new QHBoxLayout;
+    auto criar = [&](QHBoxLayout* linha, const QString& nome, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(nome);
+        b->setAutoDefault(false);
+        linha->addWidget(b);
+        return b;
+    };
+    auto* bInserir = criar(navegacao, u"BtnInserir"_s, u"&Inserir"_s);
+    auto* bAlterar = criar(navegacao, u"BtnAlterar"_s, u"&Alterar"_s);
+    auto* bExcluir = criar(navegacao, u"BtnExcluir"_s, u"&Excluir"_s);
+    criar(navegacao, u"BtnLocalizar"_s, u"&Localizar"_s);
+    criar(navegacao, u"BtnImprimir"_s, u"Im&primir"_s);
+    navegacao->addStretch();
+    layout->addLayout(navegacao);
+
+    m_conteudo = new QWidget(this);
+    layout->addWidget(m_conteudo, 1);
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    auto* ok = criar(rodape, u"BtnOk"_s, u"&Confirmar"_s);
+    auto* cancela = criar(rodape, u"BtnCancel"_s, u"Cancela&r"_s);
+    auto* sair = criar(rodape, u"BtnSair"_s, u"Sair (Esc)"_s);
+    sair->hide();
+    layout->addLayout(rodape);
+
+    connect(bInserir, &QPushButton::clicked, this, [this] { m_app.protegido([this] { inserir(); }); });
+    connect(bAlterar, &QPushButton::clicked, this, [this] { m_app.protegido([this] { alterar(); }); });
+    connect(bExcluir, &QPushButton::clicked, this, [this] { m_app.protegido([this] { excluir(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { m_app.protegido([this] { confirmar(); }); });
+    connect(cancela, &QPushButton::clicked, this, [this] { m_app.protegido([this] { cancelarEdicao(); }); });
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QPushButton* TFormBase::botao(const QString& nome) const {
+    return findChild<QPushButton*>(nome);
+}
+
+void TFormBase::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    setWindowTitle(u"DUD-UV (Vrs. "_s + VersaoArquivo() + u")"_s);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (ehEntrada(w))
+            w->installEventFilter(this);
+    ModoConsulta();
+}
+
+void TFormBase::registrarGrade(QTableView* grade) {
+    grade->setItemDelegate(new DelegadoGrade(grade));
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(grade, &QTableView::doubleClicked, this, [this] { m_app.protegido([this] { alterar(); }); });
+}
+
+void TFormBase::ModoConsulta() {
+    aplicarEstado(false);
+}
+void TFormBase::ModoEdicao() {
+    aplicarEstado(true);
+}
+
+void TFormBase::aplicarEstado(bool edicao) {
+    m_edicao = edicao;
+    const QColor janela = QApplication::palette().color(QPalette::Base);
+    const QColor botao = QApplication::palette().color(QPalette::Button);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const int tag = tagDe(w);
+        if (auto* grade = qobject_cast<QTableView*>(w)) {
+            // Grids with tag 2 are edited in place; others are browsed.
+            const bool ativa = tag == 2 ? edicao : !edicao;
+            grade->setEnabled(ativa);
+            QColor cor = ativa ? estilo::kLinhaImpar : botao;
+            if (tag == 55)
+                cor = edicao ? estilo::kLinhaImpar : botao;
+            pintarFundo(grade, cor);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !qobject_cast<QCheckBox*>(w)) {
+            const bool confirmacao =
+                w->objectName().toUpper() == u"BTNOK"_s || w->objectName().toUpper() == u"BTNCANCEL"_s;
+            bool ativo = confirmacao ? edicao : !edicao;
+            if (tag == 2)
+                ativo = !ativo;
+            b->setEnabled(ativo);
+        } else if (qobject_cast<QCheckBox*>(w)) {
+            w->setEnabled(edicao);
+        } else if (ehEntrada(w)) {
+            if (qobject_cast<QTextEdit*>(w) && tag == 99)
+                continue;
+            w->setEnabled(edicao);
+            pintarFundo(w, edicao ? janela : estilo::kEntradaConsulta);
+        }
+    }
+}
+
+bool TFormBase::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool multilinha = qobject_cast<QTextEdit*>(objeto) || qobject_cast<QPlainTextEdit*>(objeto);
+        const bool abertoCombo =
+            qobject_cast<QComboBox*>(objeto) && static_cast<QComboBox*>(objeto)->view()->isVisible();
+        if (!multilinha && !abertoCombo) {
+            if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter ||
+                tecla->key() == Qt::Key_Down) {
+                focusNextChild();
+                return true;
+            }
+            if (tecla->key() == Qt::Key_Up) {
+                focusPreviousChild();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFormBase::inserir() {
+    aoInserir();
+    ModoEdicao();
+}
+
+void TFormBase::alterar() {
+    if (m_edicao)
+        return;
+    if (tabelaVazia()) {
+        mostrarMensagem(this, {u"Erro"_s, Icone::Aviso, u"Não há registros para Alterar!!!"_s});
+        return;
+    }
+    aoAlterar();
+    ModoEdicao();
+}
+
+bool TFormBase::emTransacao(const std::function<void()>& trabalho, const QString& falha) {
+    try {
+        m_app.dm().emTransacao(trabalho);
+        return true;
+    } catch (const ErroBanco& e) {
+        // The refusal through the translator, then the window's own message.
+        m_app.tratarRecusa(e.mensagem());
+        mostrarMensagem(this, {u"Erro"_s, Icone::Erro, falha});
+        return false;
+    }
+}
+
+void TFormBase::excluir() {
+    if (tabelaVazia()) {
+        mostrarMensagem(this, {u"Erro"_s, Icone::Aviso, u"Não há registros para Excluir!!!"_s});
+        return;
+    }
+    if (!perguntarSimNao(this, u"Aviso"_s, u"Deseja realmente excluir o Registro?"_s))
+        return;
+    if (emTransacao([this] { apagar(); }, u"Erro ao Excluir o Registro!!!"_s)) {
+        descartar();
+        ModoConsulta();
+    }
+}
+
+void TFormBase::confirmar() {
+    if (!m_edicao || !validar())
+        return;
+    if (emTransacao([this] { gravar(); }, u"Erro ao Gravar o Registro!!!"_s)) {
+        descartar();
+        ModoConsulta();
+    }
+}
+
+void TFormBase::cancelarEdicao() {
+    descartar();
+    ModoConsulta();
+}
+
+} // namespace duduv

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+
+namespace duduv {
+
+class Aplicacao;
+
+// The base of every maintenance window: title panel, the browse and edit states, grid
+// colours and keys, and saving and deleting inside a transaction with the program's
+// messages. A window puts its own controls in conteudo() and implements the hooks.
+class TFormBase : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFormBase(Aplicacao& app, const QString& titulo, QWidget* pai = nullptr);
+
+    QWidget* conteudo() const { return m_conteudo; }
+    QPushButton* botao(const QString& nome) const;
+    bool emEdicao() const { return m_edicao; }
+
+    // Browse state: inputs grey and disabled, navigation buttons enabled. Edit state: the
+    // reverse, only "Confirmar" and "Cancelar" among the buttons. By role, with the "tag"
+    // property of a control changing its rule as the table of the conventions says.
+    void ModoConsulta();
+    void ModoEdicao();
+
+    // A grid of the window: row colours, highlight, double click as "Alterar".
+    void registrarGrade(QTableView* grade);
+
+public slots:
+    void inserir();
+    void alterar();
+    void excluir();
+    void confirmar();
+    void cancelarEdicao();
+
+protected:
+    // Hooks of the concrete window.
+    virtual bool tabelaVazia() const = 0;
+    virtual void aoInserir() {}
+    virtual void aoAlterar() {}
+    // The window's own field checks; false keeps it in edit state.
+    virtual bool validar() { return true; }
+    // Writes the pending change (inside the transaction the base opened); raises ErroBanco
+    // when the database refuses it.
+    virtual void gravar() = 0;
+    virtual void apagar() = 0;
+    // Discards the pending change and shows the stored data again.
+    virtual void descartar() = 0;
+
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+    Aplicacao& m_app;
+
+private:
+    void aplicarEstado(bool edicao);
+    bool emTransacao(const std::function<void()>& trabalho, const QString& falha);
+
+    QLabel* m_titulo;
+    QWidget* m_conteudo;
+    bool m_edicao = false;
+};
+
+} // namespace duduv

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace duduv {
+
+class Aplicacao;
+class Cds;
+
+// The registry of generated files, as the grid shows it.
+class ModeloRegistro : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    ModeloRegistro(Cds& registro, const Aplicacao& app, QObject* pai = nullptr);
+    int rowCount(const QModelIndex& = {}) const override;
+    int columnCount(const QModelIndex& = {}) const override;
+    QVariant data(const QModelIndex& indice, int papel) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
+    void atualizar();
+
+private:
+    Cds& m_registro;
+    const Aplicacao& m_app;
+};
+
+// Grid cells: row colours by record-number parity, the highlight colour for the selected
+// row, and the status icon drawn 5 pixels from the left and 1 from the top.
+class DelegadoGrade : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override;
+};
+
+// The generation window: reference, entity and folder, the run, its progress and the
+// registry of the files it wrote.
+class TFrmGerador : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFrmGerador(Aplicacao& app, QWidget* pai = nullptr);
+    ~TFrmGerador() override;
+
+    QComboBox* CbRef() const { return m_cbRef; }
+    QComboBox* CbEnt() const { return m_cbEnt; }
+    QLineEdit* EdtLocal() const { return m_edtLocal; }
+    QPushButton* botaoGerar() const { return m_gerar; }
+    QPushButton* botaoCancelar() const { return m_cancelar; }
+    QProgressBar* p3() const { return m_p3; }
+    QTableView* DBGrid1() const { return m_grade; }
+    QLabel* PnTitulo() const { return m_titulo; }
+    bool executando() const { return m_executando; }
+
+public slots:
+    void gerarArquivos();
+    void cancelar();
+    void escolherPasta();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void aoMostrar();
+    void habilitarEntradas(bool sim);
+
+    Aplicacao& m_app;
+    QLabel* m_titulo;
+    QComboBox* m_cbRef;
+    QComboBox* m_cbEnt;
+    QLineEdit* m_edtLocal;
+    QToolButton* m_sb;
+    QTableView* m_grade;
+    ModeloRegistro* m_modelo;
+    QProgressBar* m_p3;
+    QPushButton* m_gerar;
+    QPushButton* m_cancelar;
+    bool m_mostrada = false;
+    bool m_executando = false;
+};
+
+} // namespace duduv

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QPushButton;
+class QTimer;
+
+namespace duduv {
+
+class Aplicacao;
+
+// The main window: MDI parent of the generation window, the button bar that opens every
+// other window, and the status bar.
+class TFrmPrincipalZENTA2018 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFrmPrincipalZENTA2018(Aplicacao& app, QWidget* pai = nullptr);
+
+    // Opens a window as the only MDI child, maximised, under the wait window.
+    QWidget* ABRE(const std::function<QWidget*()>& criar);
+    QMdiSubWindow* filhaAtiva() const;
+    QMdiArea* mdi() const { return m_mdi; }
+    QPushButton* botao(const QString& nome) const;
+    bool conectado() const { return m_conectado; }
+
+    QString textoVersao() const;
+    QString textoExercicio() const;
+    QString textoCliente() const;
+
+signals:
+    // The program must end (a connection that failed at start).
+    void encerrarPrograma(int codigo);
+
+public slots:
+    void sair();
+    void abrirGerador();
+    void logDeErros();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void conectar();
+    void ajustarPaineis();
+    void atualizarPainelCentral();
+
+    Aplicacao& m_app;
+    QMdiArea* m_mdi;
+    QWidget* m_painelEsquerdo;
+    QWidget* m_painelDireito;
+    QWidget* m_painelCentral;
+    QLabel* m_versao;
+    QLabel* m_exercicio;
+    QLabel* m_cliente;
+    QLabel* m_rolante;
+    QTimer* m_rolagem;
+    QString m_textoRolante;
+    int m_posicaoRolante = 0;
+    bool m_jaMostrada = false;
+    bool m_conectado = false;
+};
+
+// "VORN 8.0 - MÓDULO DUD-UV - Atualizado dia ..." from the program's own executable.
+QString legendaPrincipal(const QString& executavel, bool modoDesign);
+// The program's version as four numbers: major.minor.release.build.
+QString VersaoArquivo();
+
+} // namespace duduv

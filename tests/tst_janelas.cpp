@@ -1,0 +1,417 @@
+// The desktop program driven as a person would, offscreen, over real installations.
+#include "app/aplicacao.h"
+#include "app/formbase.h"
+#include "app/gerador_janela.h"
+#include "app/principal.h"
+#include "suporte/bancoteste.h"
+#include "suporte/modais.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace duduv;
+using duduv::teste::InstalacaoTeste;
+using duduv::teste::RespondedorModal;
+
+namespace {
+
+QString base() {
+    return teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s);
+}
+
+struct Programa {
+    InstalacaoTeste inst;
+    RespondedorModal modais;
+    std::unique_ptr<TFrmPrincipalZENTA2018> principal;
+
+    explicit Programa(const QString& sql = base(), bool semVornIni = false) : inst(sql) {
+        inst.instalarArquivosAuxiliares();
+        if (semVornIni)
+            QFile::remove(inst.pastaPrograma() + u"VORN.INI"_s);
+        Aplicacao::instancia()->criarModulos(inst.pastaPrograma());
+        principal = std::make_unique<TFrmPrincipalZENTA2018>(*Aplicacao::instancia());
+        principal->resize(1280, 900);
+        principal->show();
+    }
+    bool conectar() {
+        return QTest::qWaitFor([&] { return principal->conectado() || modais.viu(u"Erro |"_s); });
+    }
+    TFrmGerador* abrirGerador() {
+        QTest::mouseClick(principal->botao(u"Gerador XML"_s), Qt::LeftButton);
+        return qobject_cast<TFrmGerador*>(principal->filhaAtiva() ? principal->filhaAtiva()->widget()
+                                                                  : nullptr);
+    }
+    void capturar(QWidget* w, const QString& nome) {
+        const QString pasta = QCoreApplication::applicationDirPath() + u"/capturas/"_s;
+        QDir().mkpath(pasta);
+        w->grab().save(pasta + nome);
+    }
+};
+
+// A small maintenance window on the base: the functions table in a grid and one field.
+class JanelaFuncoes : public TFormBase {
+public:
+    explicit JanelaFuncoes(Aplicacao& app) : TFormBase(app, u"Funções"_s) {
+        auto* layout = new QVBoxLayout(conteudo());
+        grade = new QTableView(conteudo());
+        modelo = new QSqlQueryModel(this);
+        grade->setModel(modelo);
+        codigo = new QLineEdit(conteudo());
+        codigo->setObjectName(u"codigo"_s);
+        nome = new QLineEdit(conteudo());
+        nome->setObjectName(u"nome"_s);
+        layout->addWidget(grade);
+        layout->addWidget(codigo);
+        layout->addWidget(nome);
+        registrarGrade(grade);
+        descartar();
+    }
+    QTableView* grade;
+    QSqlQueryModel* modelo;
+    QLineEdit* codigo;
+    QLineEdit* nome;
+    bool novo = false;
+
+protected:
+    bool tabelaVazia() const override { return modelo->rowCount() == 0; }
+    void aoInserir() override {
+        novo = true;
+        codigo->clear();
+        nome->clear();
+    }
+    void aoAlterar() override {
+        novo = false;
+        const int linha = std::max(0, grade->currentIndex().row());
+        codigo->setText(modelo->index(linha, 0).data().toString());
+        nome->setText(modelo->index(linha, 1).data().toString());
+    }
+    void gravar() override {
+        if (novo)
+            m_app.dm().executar(u"INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES (?, ?)"_s,
+                                {codigo->text(), nome->text()});
+        else
+            m_app.dm().executar(u"UPDATE TABFUNCAO SET NOME = ? WHERE FUNCAO = ?"_s,
+                                {nome->text(), codigo->text()});
+    }
+    void apagar() override {
+        const int linha = std::max(0, grade->currentIndex().row());
+        m_app.dm().executar(u"DELETE FROM TABFUNCAO WHERE FUNCAO = ?"_s, {modelo->index(linha, 0).data()});
+    }
+    void descartar() override {
+        modelo->setQuery(u"SELECT FUNCAO, NOME FROM TABFUNCAO ORDER BY FUNCAO"_s, m_app.dm().Conexao());
+    }
+};
+
+} // namespace
+
+class TstJanelas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void principal_inicioESair();
+    void principal_falhaDeConexao();
+    void gerador_abrirDuasVezes();
+    void gerador_verificacoesDeEntrada();
+    void gerador_execucaoReal();
+    void gerador_cancelar();
+    void gerador_erroDeixaEntradasDesabilitadas();
+    void gerador_entidadeSemCodigo();
+    void logDeErros();
+    void formBase_estadosEGravacao();
+};
+
+void TstJanelas::principal_inicioESair() {
+    Programa p;
+    QVERIFY(p.conectar());
+    QCOMPARE(p.principal->textoVersao(), u"Vrs: 0.1.0.0"_s);
+    QCOMPARE(p.principal->textoExercicio(), u"Ex: 2018"_s);
+    QCOMPARE(p.principal->textoCliente(), u"MUNICIPIO DE TESTE"_s);
+    QVERIFY(p.principal->windowTitle().startsWith(u"VORN 8.0 - MÓDULO DUD-UV - Atualizado dia "_s));
+    QVERIFY(p.principal->windowTitle().endsWith(u" - Versão: 0.1.0.0"_s));
+    for (const char16_t* nome : {u"Gerador XML", u"Log de Erros"})
+        QVERIFY(p.principal->botao(QString::fromUtf16(nome))->isEnabled());
+    for (const char16_t* nome : {u"Publ. RGF/RREO", u"Tipo Unid.Orçam.", u"Tipo Conta Banc.",
+                                 u"Vinculo TCE/TO", u"Cad. Vinculo", u"Tipo Ficha Extra", u"Receitas Deduç.",
+                                 u"Org/Unid. Receitas", u"Configurações", u"Liquidação TCE"}) {
+        QPushButton* b = p.principal->botao(QString::fromUtf16(nome));
+        QVERIFY2(b && !b->isEnabled(), qPrintable(QString::fromUtf16(nome)));
+    }
+    // The side panels share what exceeds 1024 pixels.
+    QCOMPARE(p.principal->findChild<QWidget*>(u"PnEsquerdo"_s)->width(), (1280 - 1024) / 2);
+
+    // "Sair" with the generation window open closes it; then it asks, and "Não" keeps going.
+    QVERIFY(p.abrirGerador());
+    QTest::mouseClick(p.principal->botao(u"Sair"_s), Qt::LeftButton);
+    QVERIFY(p.principal->mdi()->subWindowList().isEmpty());
+    QVERIFY(p.modais.vistos.isEmpty());
+    QTest::mouseClick(p.principal->botao(u"Sair"_s), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos, QStringList{u"Atenção | Deseja Finalizar o Módulo DUD-UV?"_s});
+    QVERIFY(p.principal->isVisible());
+    QCOMPARE(legendaPrincipal(u"/nao/existe"_s, true), u"DUD-UV (Debug)"_s);
+    QVERIFY(Aplicacao::argumentoDesign({u"duduv"_s, u"x"_s, u"design"_s}));
+    QVERIFY(!Aplicacao::argumentoDesign({u"duduv"_s, u"design"_s}));
+    QVERIFY(Aplicacao::argumentoDesign({u"duduv"_s, u"--programa"_s, u"/p"_s, u"x"_s, u"design"_s}));
+}
+
+// Without the settings file the connection fails: the message, and the program ends.
+void TstJanelas::principal_falhaDeConexao() {
+    Programa p(base(), true);
+    int codigo = -1;
+    connect(p.principal.get(), &TFrmPrincipalZENTA2018::encerrarPrograma, this, [&](int c) { codigo = c; });
+    QVERIFY(QTest::qWaitFor([&] { return codigo >= 0; }));
+    QCOMPARE(codigo, 1);
+    QCOMPARE(p.modais.vistos,
+             QStringList{u"Erro | Erro ao Conectar com a Base de Dados!\nO Módulo será Finalizado!!"_s});
+    QVERIFY(!p.principal->conectado());
+}
+
+void TstJanelas::gerador_abrirDuasVezes() {
+    Programa p;
+    QVERIFY(p.conectar());
+    QPointer<TFrmGerador> primeira = p.abrirGerador();
+    QVERIFY(primeira);
+    QPointer<TFrmGerador> segunda = p.abrirGerador();
+    QVERIFY(segunda);
+    QTRY_VERIFY(primeira.isNull());
+    QCOMPARE(p.principal->mdi()->subWindowList().size(), 1);
+    QVERIFY(p.principal->filhaAtiva()->isMaximized());
+    QCOMPARE(segunda->PnTitulo()->text(), u"   GERADOR XML (LAYOUT SICAP 2018)"_s);
+    QCOMPARE(segunda->windowTitle(), u"DUD-UV (0.1.0.0)"_s);
+    QCOMPARE(segunda->CbRef()->currentIndex(), -1);
+    QCOMPARE(segunda->CbRef()->itemText(7), u"07ª  REMESSA"_s);
+    // The installation's default entity, entities by name.
+    QCOMPARE(segunda->CbEnt()->currentText(), u"00001 - PREFEITURA MUNICIPAL DE SÃO JOÃO"_s);
+    QCOMPARE(segunda->CbEnt()->itemText(0), u"00003 - CÂMARA MUNICIPAL"_s);
+    QCOMPARE(segunda->EdtLocal()->text(), QString());
+}
+
+void TstJanelas::gerador_verificacoesDeEntrada() {
+    Programa p;
+    QVERIFY(p.conectar());
+    TFrmGerador* g = p.abrirGerador();
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos, QStringList{u"Atenção | Selecione o Bimestre de Referência!"_s});
+    g->CbRef()->setCurrentIndex(3);
+    p.modais.limpar();
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos,
+             QStringList{u"Atenção | Local onde o Arquivo será gerado deve ser informado!"_s});
+    g->EdtLocal()->setText(p.inst.raiz() + u"nao-existe/"_s);
+    p.modais.limpar();
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos.size(), 2);
+    QCOMPARE(p.modais.vistos[0], u"Atenção | Local onde o Arquivo será gerado Inexistente!"_s);
+    QVERIFY(p.modais.vistos[1].startsWith(u"QFileDialog | Selecione onde o Arquivo será Gerado"_s));
+    QVERIFY(g->botaoGerar()->isEnabled());
+    QVERIFY(!QFileInfo::exists(p.inst.pastaDados() + u"ZENTAPARAM.INI"_s));
+}
+
+void TstJanelas::gerador_execucaoReal() {
+    Programa p;
+    QVERIFY(p.conectar());
+    QTemporaryDir saida;
+    TFrmGerador* g = p.abrirGerador();
+    g->CbRef()->setCurrentIndex(3);
+    g->CbEnt()->setCurrentIndex(2);
+    g->EdtLocal()->setText(saida.path() + u"/"_s);
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QVERIFY(g->botaoGerar()->isEnabled());
+    QCOMPARE(p.modais.vistos.first(), u"Aviso | Arquivos gerados com erros Impeditivos!"_s);
+    QVERIFY(p.modais.viu(u"QPrintPreviewDialog | Log de Erros da Geração de Arquivos do TCE/TO"_s));
+    QAbstractItemModel* m = g->DBGrid1()->model();
+    auto linha = [m](const QString& arquivo) {
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 1).data().toString() == arquivo)
+                return i;
+        return -1;
+    };
+    QCOMPARE(linha(u"Orgao.xml"_s), 0);
+    QCOMPARE(linha(u"InfoRemessa.xml"_s), m->rowCount() - 1);
+    QCOMPARE(m->index(m->rowCount() - 1, 2).data().toString(), u"03º Bimestre"_s);
+    QCOMPARE(m->index(linha(u"Programa.xml"_s), 0).data(Qt::ToolTipRole).toString(), u"4"_s); // indicative
+    QCOMPARE(m->index(linha(u"UnidadeOrcamentaria."_s), 0).data(Qt::ToolTipRole).toString(),
+             u"0"_s); // impeditive
+    QCOMPARE(m->index(0, 0).data(Qt::ToolTipRole).toString(), u"1"_s);
+    QVERIFY(!m->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QCOMPARE(g->p3()->value(), m->rowCount());
+    QCOMPARE(g->p3()->maximum(), 27);
+    QVERIFY(QFileInfo::exists(saida.path() + u"/BIM032018/InfoRemessa.xml"_s));
+    p.capturar(p.principal.get(), u"principal.png"_s);
+    p.capturar(g, u"gerador.png"_s);
+
+    // The next opening remembers the folder and the entity.
+    const int linhas = m->rowCount();
+    TFrmGerador* outra = p.abrirGerador();
+    QCOMPARE(outra->EdtLocal()->text(), saida.path() + u"/"_s);
+    QCOMPARE(outra->CbEnt()->currentIndex(), 2);
+    QCOMPARE(outra->DBGrid1()->model()->rowCount(), linhas); // the registry of the last run
+}
+
+void TstJanelas::gerador_cancelar() {
+    Programa p;
+    QVERIFY(p.conectar());
+    QTemporaryDir saida;
+    TFrmGerador* g = p.abrirGerador();
+    g->CbRef()->setCurrentIndex(3);
+    g->EdtLocal()->setText(saida.path());
+    // The person clicks "Cancelar" as soon as the run lets the window react.
+    QTimer::singleShot(0, g, [g] {
+        QVERIFY(!g->botaoGerar()->isEnabled());
+        QVERIFY(!g->CbRef()->isEnabled());
+        QTest::mouseClick(g->botaoCancelar(), Qt::LeftButton);
+        QVERIFY(g->botaoGerar()->isEnabled());
+        QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);    // no second run inside the first
+        QTest::mouseClick(g->botaoCancelar(), Qt::LeftButton); // nor closing under it
+    });
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QVERIFY(p.modais.vistos.isEmpty()); // no closing message
+    QCOMPARE(g->DBGrid1()->model()->rowCount(), 1);
+    QCOMPARE(QDir(saida.path() + u"/BIM032018"_s).entryList(QDir::Files), QStringList());
+    QVERIFY(g->CbRef()->isEnabled());
+    QCOMPARE(p.principal->mdi()->subWindowList().size(), 1);
+    // With no run, "Cancelar" closes the window.
+    QPointer<TFrmGerador> guarda = g;
+    QTest::mouseClick(g->botaoCancelar(), Qt::LeftButton);
+    QTRY_VERIFY(guarda.isNull());
+}
+
+void TstJanelas::gerador_erroDeixaEntradasDesabilitadas() {
+    Programa p(base() + u"DROP TABLE PPA_ACOES; COMMIT;"_s);
+    QVERIFY(p.conectar());
+    QTemporaryDir saida;
+    TFrmGerador* g = p.abrirGerador();
+    g->CbRef()->setCurrentIndex(0);
+    g->EdtLocal()->setText(saida.path());
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QVERIFY2(p.modais.viu(u"ERRO DE ESTRUTURA | A Tabela \"PPA_ACOES\""_s),
+             qPrintable(p.modais.vistos.join(u'\n')));
+    QVERIFY(!g->botaoGerar()->isEnabled());
+    QVERIFY(!g->EdtLocal()->isEnabled());
+    QTest::mouseClick(g->botaoCancelar(), Qt::LeftButton);
+    QVERIFY(g->botaoGerar()->isEnabled());
+    QVERIFY(g->EdtLocal()->isEnabled());
+}
+
+void TstJanelas::gerador_entidadeSemCodigo() {
+    Programa p;
+    QVERIFY(p.conectar());
+    QTemporaryDir saida;
+    TFrmGerador* g = p.abrirGerador();
+    g->CbRef()->setCurrentIndex(3);
+    g->EdtLocal()->setText(saida.path());
+    g->CbEnt()->setItemText(g->CbEnt()->currentIndex(), u"XX - SEM CÓDIGO"_s);
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos.size(), 1);
+    QVERIFY(p.modais.vistos.first().startsWith(u"Atenção | Data ou Número Inválido."_s));
+    QVERIFY(g->botaoGerar()->isEnabled());
+}
+
+void TstJanelas::logDeErros() {
+    Programa p;
+    QVERIFY(p.conectar());
+    QTest::mouseClick(p.principal->botao(u"Log de Erros"_s), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos, QStringList{u"Atenção | Não há registros de Log!"_s});
+    Cds log(u"CdsLog"_s, TdmGerador::layoutLog());
+    log.abrir();
+    log.acrescentar();
+    log.definir(u"ARQUIVO", u"Programa.xml"_s);
+    log.gravar();
+    log.salvar(p.inst.pastaPrograma() + u"LOG_ZENTA.XML"_s);
+    p.modais.limpar();
+    QTest::mouseClick(p.principal->botao(u"Log de Erros"_s), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos,
+             QStringList{u"QPrintPreviewDialog | Log de Erros da Geração de Arquivos do TCE/TO"_s});
+    QCOMPARE(Aplicacao::instancia()->gerador().CdsLog.quantidade(), 1);
+}
+
+void TstJanelas::formBase_estadosEGravacao() {
+    Programa p;
+    QVERIFY(p.conectar());
+    JanelaFuncoes janela(*Aplicacao::instancia());
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QCOMPARE(janela.windowTitle(), u"DUD-UV (Vrs. 0.1.0.0)"_s);
+    // Browse state.
+    QVERIFY(!janela.codigo->isEnabled());
+    QCOMPARE(janela.codigo->palette().color(QPalette::Base), QColor(0xE8, 0xE8, 0xE8));
+    QVERIFY(janela.botao(u"BtnInserir"_s)->isEnabled());
+    QVERIFY(!janela.botao(u"BtnOk"_s)->isEnabled());
+    QVERIFY(janela.grade->isEnabled());
+
+    // Insert a row: edit state, Enter moves on, the save commits.
+    QTest::mouseClick(janela.botao(u"BtnInserir"_s), Qt::LeftButton);
+    QVERIFY(janela.emEdicao());
+    QVERIFY(janela.codigo->isEnabled());
+    QVERIFY(!janela.botao(u"BtnInserir"_s)->isEnabled());
+    QVERIFY(janela.botao(u"BtnOk"_s)->isEnabled());
+    QVERIFY(!janela.grade->isEnabled());
+    janela.codigo->setFocus();
+    QTest::keyClicks(janela.codigo, u"99"_s);
+    QTest::keyClick(janela.codigo, Qt::Key_Return);
+    QVERIFY(janela.nome->hasFocus());
+    QTest::keyClicks(janela.nome, u"NOVA"_s);
+    QTest::mouseClick(janela.botao(u"BtnOk"_s), Qt::LeftButton);
+    QVERIFY(!janela.emEdicao());
+    QCOMPARE(p.modais.vistos, QStringList());
+    QCOMPARE(Aplicacao::instancia()
+                 ->dm()
+                 .consultar(u"SELECT NOME FROM TABFUNCAO WHERE FUNCAO = '99'"_s)
+                 .texto(u"NOME"),
+             u"NOVA"_s);
+
+    // A refused insert: the translator's message, then the window's; it stays in edit state.
+    QTest::mouseClick(janela.botao(u"BtnInserir"_s), Qt::LeftButton);
+    janela.codigo->setText(u"99"_s);
+    janela.nome->setText(u"REPETIDA"_s);
+    QTest::mouseClick(janela.botao(u"BtnOk"_s), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos.size(), 2);
+    QVERIFY(p.modais.vistos[0].startsWith(u"Erro | Atenção!!! \r\rViolação de Chave Primária!"_s) ||
+            p.modais.vistos[0].startsWith(u"Erro | Atenção!!! \n\nViolação de Chave Primária!"_s));
+    QCOMPARE(p.modais.vistos[1], u"Erro | Erro ao Gravar o Registro!!!"_s);
+    QVERIFY(janela.emEdicao());
+    QTest::mouseClick(janela.botao(u"BtnCancel"_s), Qt::LeftButton);
+    QVERIFY(!janela.emEdicao());
+
+    // Double click on the grid is "Alterar"; delete asks and, on "Sim", deletes.
+    const QPoint celula = janela.grade->visualRect(janela.modelo->index(0, 0)).center();
+    QTest::mouseClick(janela.grade->viewport(), Qt::LeftButton, {}, celula);
+    QTest::mouseDClick(janela.grade->viewport(), Qt::LeftButton, {}, celula);
+    QVERIFY(janela.emEdicao());
+    QTest::mouseClick(janela.botao(u"BtnCancel"_s), Qt::LeftButton);
+    const int antes = janela.modelo->rowCount();
+    p.modais.limpar();
+    p.modais.respostas = {true};
+    janela.grade->setCurrentIndex(janela.modelo->index(antes - 1, 0));
+    QTest::mouseClick(janela.botao(u"BtnExcluir"_s), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos, QStringList{u"Aviso | Deseja realmente excluir o Registro?"_s});
+    QCOMPARE(janela.modelo->rowCount(), antes - 1);
+
+    // Empty table messages.
+    Aplicacao::instancia()->dm().executar(u"DELETE FROM TABFUNCAO"_s);
+    QTest::mouseClick(janela.botao(u"BtnInserir"_s), Qt::LeftButton);
+    QTest::mouseClick(janela.botao(u"BtnCancel"_s), Qt::LeftButton); // shows the stored data again
+    p.modais.limpar();
+    QTest::mouseClick(janela.botao(u"BtnAlterar"_s), Qt::LeftButton);
+    QTest::mouseClick(janela.botao(u"BtnExcluir"_s), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos, (QStringList{u"Erro | Não há registros para Alterar!!!"_s,
+                                           u"Erro | Não há registros para Excluir!!!"_s}));
+}
+
+int main(int argc, char** argv) {
+    Aplicacao app(argc, argv);
+    TstJanelas testes;
+    return QTest::qExec(&testes, argc, argv);
+}
+
+#include "tst_janelas.moc"
