@@ -2,6 +2,10 @@
 
 #include <QColor>
 
+class QLabel;
+class QWidget;
+class QString;
+
 // The colours every window of the program uses.
 namespace duduv::estilo {
 
@@ -12,5 +16,8 @@ inline const QColor kDestaque{0xF7, 0xDE, 0x9C};        // selected or focused g
 inline const QColor kEntradaConsulta{0xE8, 0xE8, 0xE8}; // input in browse state
 inline const QColor kTituloInicio{0x40, 0x80, 0x80};    // title panel gradient
 inline const QColor kTituloFim{0x53, 0xA6, 0xA7};
+
+// The title panel at the top of a window: bold white text on the teal gradient.
+QLabel* painelTitulo(const QString& texto, QWidget* pai);
 
 } // namespace duduv::estilo

@@ -50,22 +50,7 @@ TFormBase::TFormBase(Aplicacao& app, const QString& titulo, QWidget* pai) : QDia
     pintarFundo(this, estilo::kFundo, QPalette::Window);
     auto* layout = new QVBoxLayout(this);
 
-    m_titulo = new QLabel(titulo, this);
-    m_titulo->setObjectName(u"PnTitulo"_s);
-    m_titulo->setAutoFillBackground(true);
-    QPalette paleta = m_titulo->palette();
-    QLinearGradient gradiente(0, 0, 1, 0);
-    gradiente.setCoordinateMode(QGradient::ObjectMode);
-    gradiente.setColorAt(0, estilo::kTituloInicio);
-    gradiente.setColorAt(1, estilo::kTituloFim);
-    paleta.setBrush(QPalette::Window, gradiente);
-    paleta.setColor(QPalette::WindowText, Qt::white);
-    m_titulo->setPalette(paleta);
-    QFont fonte = m_titulo->font();
-    fonte.setBold(true);
-    fonte.setPointSizeF(fonte.pointSizeF() * 1.3);
-    m_titulo->setFont(fonte);
-    m_titulo->setMinimumHeight(32);
+    m_titulo = estilo::painelTitulo(titulo, this);
     layout->addWidget(m_titulo);
 
     auto* navegacao = new QHBoxLayout;

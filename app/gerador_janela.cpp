@@ -137,22 +137,7 @@ TFrmGerador::TFrmGerador(Aplicacao& app, QWidget* pai) : QWidget(pai), m_app(app
     setPalette(paleta);
 
     auto* layout = new QVBoxLayout(this);
-    m_titulo = new QLabel(u"   GERADOR XML (LAYOUT SICAP )"_s, this);
-    m_titulo->setObjectName(u"PnTitulo"_s);
-    m_titulo->setAutoFillBackground(true);
-    QPalette paletaTitulo = m_titulo->palette();
-    QLinearGradient gradiente(0, 0, 1, 0);
-    gradiente.setCoordinateMode(QGradient::ObjectMode);
-    gradiente.setColorAt(0, estilo::kTituloInicio);
-    gradiente.setColorAt(1, estilo::kTituloFim);
-    paletaTitulo.setBrush(QPalette::Window, gradiente);
-    paletaTitulo.setColor(QPalette::WindowText, Qt::white);
-    m_titulo->setPalette(paletaTitulo);
-    QFont fonte = m_titulo->font();
-    fonte.setBold(true);
-    fonte.setPointSizeF(fonte.pointSizeF() * 1.3);
-    m_titulo->setFont(fonte);
-    m_titulo->setMinimumHeight(32);
+    m_titulo = estilo::painelTitulo(u"   GERADOR XML (LAYOUT SICAP )"_s, this);
     layout->addWidget(m_titulo);
 
     auto* entradas = new QGridLayout;
