@@ -38,6 +38,9 @@ void Consulta::abrir(const QString& comando) {
     // Qt's Firebird driver always speaks UTF-8, where a CHAR(n) comes padded with blanks to
     // 4n bytes; the accounting product sees it as n characters, so the extra blanks go.
     std::vector<int> larguraChar(static_cast<size_t>(colunas), -1);
+    // The driver hands a scaled integer (NUMERIC, DECIMAL) through a double, 3411104.80 as
+    // "3411104.8000000003"; rounded to the column's scale it is exact again.
+    std::vector<int> escala(static_cast<size_t>(colunas), -1);
     for (int c = 0; c < colunas; ++c) {
         const QSqlField campo = registro.field(c);
         m_campos.append(campo.name());
@@ -48,6 +51,10 @@ void Consulta::abrir(const QString& comando) {
         constexpr int kSqlText = 452; // SQL_TEXT; the low bit marks a nullable column
         if ((campo.typeID() & ~1) == kSqlText && campo.length() >= 4 && campo.length() % 4 == 0)
             larguraChar[static_cast<size_t>(c)] = campo.length() / 4;
+        constexpr int kSqlLong = 496, kSqlShort = 500, kSqlInt64 = 580;
+        const int sqlType = campo.typeID() & ~1;
+        if ((sqlType == kSqlLong || sqlType == kSqlShort || sqlType == kSqlInt64) && campo.precision() > 0)
+            escala[static_cast<size_t>(c)] = campo.precision();
     }
     while (query.next()) {
         QVariantList linha;
@@ -62,9 +69,12 @@ void Consulta::abrir(const QString& comando) {
                 }
             }
             if (numerico[static_cast<size_t>(c)] && !v.isNull()) {
-                if (v.typeId() == QMetaType::QString)
-                    v = QVariant::fromValue(Decimal::ler(v.toString()).value_or(Decimal{}));
-                else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                if (v.typeId() == QMetaType::QString) {
+                    Decimal d = Decimal::ler(v.toString()).value_or(Decimal{});
+                    if (const int e = escala[static_cast<size_t>(c)]; e >= 0)
+                        d = d.arredondado(e);
+                    v = QVariant::fromValue(d);
+                } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
                     v = QVariant::fromValue(Decimal::deDouble(v.toDouble()));
             }
             linha.append(std::move(v));

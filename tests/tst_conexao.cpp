@@ -85,6 +85,12 @@ void TstConexao::embutido_tiposDeColuna() {
     QCOMPARE(soma.texto(u"NADA"), QString());
     QCOMPARE(soma.decimal(u"NADA"), Decimal());
     QVERIFY_THROWS_EXCEPTION(Erro, soma.texto(u"NAO_EXISTE"));
+
+    // Scaled integers come exact, not as the driver's double.
+    Consulta exato = tdm.consultar(u"SELECT CAST(3411104.80 AS NUMERIC(15,2)) AS V, SUM(CAST(-5901098.19 AS "
+                                   u"NUMERIC(18,2))) AS S FROM RDB$DATABASE"_s);
+    QCOMPARE(exato.texto(u"V"), u"3411104,8"_s);
+    QCOMPARE(exato.decimal(u"S").texto(), u"-5901098.19"_s);
 }
 
 // A TIMESTAMP column: an entry at 15:30 on the period's last day belongs to the period.
