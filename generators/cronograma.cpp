@@ -1,5 +1,6 @@
 #include "cronograma.h"
 
+#include "execucao.h"
 #include "registros.h"
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,14 @@ Cronograma cronograma() {
         {4, u"SubFuncao"_s, u"SubFuncao.xml"_s, kTodas, -1, SubFuncao},
         {5, u"Programa"_s, u"Programa.xml"_s, kTodas, -1, Programa},
         {6, u"ProjAtiv"_s, u"ProjetoAtividade.xml"_s, kTodas, -1, ProjAtiv},
+        {28, u"Empenhos"_s, u"Empenho.xml"_s, referencias(u"01", u"06"), -1, Empenhos},
+        {29, u"Liquidacao"_s, u"Liquidacao.xml"_s, referencias(u"01", u"06"), -1, Liquidacao},
+        {30, u"ComprovanteLiquidacao"_s, u"ComprovanteLiquidacao.xml"_s, referencias(u"01", u"06"), -1,
+         ComprovanteLiquidacao},
+        {31, u"Pagamento"_s, u"Pagamento.xml"_s, referencias(u"01", u"06"), -1, Pagamento},
+        {32, u"DepositoPagamento"_s, u"DepositoPagamento.xml"_s, referencias(u"01", u"06"), -1, DepositoPagamento},
+        {33, u"PagamentoFinanceiro"_s, u"PagamentoFinanceiro.xml"_s, referencias(u"01", u"06"), -1,
+         PagamentoFinanceiro},
         {36, u"InfoRemessa"_s, u"InfoRemessa.xml"_s, kTodas, -1, InfoRemessa},
     };
 }

@@ -1,4 +1,5 @@
 #include "registros.h"
+#include "simples.h"
 
 #include "db/sqlvalor.h"
 #include "engine/valores.h"
@@ -16,20 +17,6 @@ QString condicaoPpa(const QString& aliasLei, const QString& ou = u"or"_s) {
     return u"(A.TIPO_LANC = 'NV' "_s + ou + u" (A.TIPO_LANC = 'IN' AND "_s + aliasLei + u".DTINIALT <= '01.01.'||"_s +
            kExercicio + u"))"_s;
 }
-
-// Generators whose whole behaviour is a table: file, record set, layout.
-class GeradorSimples : public Gerador {
-public:
-    GeradorSimples(QString arquivo, QString conjunto, const Layout& layout)
-        : m_arquivo(std::move(arquivo)), m_conjunto(std::move(conjunto)), m_layout(layout) {}
-    QString arquivo() const override { return m_arquivo; }
-    QString conjunto() const override { return m_conjunto; }
-    const Layout& layout() const override { return m_layout; }
-
-private:
-    QString m_arquivo, m_conjunto;
-    const Layout& m_layout;
-};
 
 // ---------------------------------------------------------------------------------------
 

@@ -6,25 +6,41 @@ CREATE TABLE DESCON (
     AGENCIA   VARCHAR(6),
     BALCO     VARCHAR(18),
     BALCO_TCE VARCHAR(21),
+    CONTA_XML VARCHAR(20),
     CONSTRAINT PK_DESCON PRIMARY KEY (CONTA)
 );
 CREATE INDEX IX_DESCON_BALCO ON DESCON (BALCO);
 
--- Payment orders; COMP 'S' marks those split over commitments.
+-- Payment orders; COMP 'S' marks those split over commitments. ORDPGSEQ is the order's
+-- number, NUMBOR the bordereau that paid it.
 CREATE TABLE ORDPAG (
-    ORDPG   INTEGER NOT NULL,
-    EMPRESA INTEGER,
-    COMP    CHAR(1) DEFAULT 'N',
-    DTPAG   DATE,
+    ORDPG    INTEGER NOT NULL,
+    EMPRESA  INTEGER,
+    COMP     CHAR(1) DEFAULT 'N',
+    DTPAG    DATE,
+    ORDPGSEQ INTEGER,
+    PRODU    VARCHAR(400),
+    NUMBOR   VARCHAR(10),
     CONSTRAINT PK_ORDPAG PRIMARY KEY (ORDPG)
 );
 CREATE INDEX IX_ORDPAG_DTPAG ON ORDPAG (DTPAG);
 
--- Split of a payment order over commitments.
+-- Split of a payment order over commitments and their paid sub-records. A negative VALOR
+-- reverses a payment; CHEQN holds the cheque number, or a text beginning "DESCON" for the
+-- part withheld.
 CREATE TABLE RATEIO_PAGAMENTO (
-    ID    INTEGER NOT NULL,
-    ORDPG INTEGER NOT NULL,
-    PKEMP INTEGER,
+    ID           INTEGER NOT NULL,
+    ORDPG        INTEGER NOT NULL,
+    PKEMP        INTEGER,
+    EMPRESA      INTEGER,
+    NEMPG        INTEGER,
+    NUMSUB       INTEGER,
+    ORDPGSEQ     INTEGER,
+    DTLAN        DATE,
+    VALOR        NUMERIC(15,2) DEFAULT 0,
+    CONTA        VARCHAR(12),
+    CHEQN        VARCHAR(20),
+    TIPODOCFINAN CHAR(1),
     CONSTRAINT PK_RATEIO_PAGAMENTO PRIMARY KEY (ID),
     CONSTRAINT FK_RATEIO_PAGAMENTO_ORDPG FOREIGN KEY (ORDPG) REFERENCES ORDPAG (ORDPG)
 );
