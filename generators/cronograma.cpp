@@ -1,5 +1,6 @@
 #include "cronograma.h"
 
+#include "contabil.h"
 #include "execucao.h"
 #include "registros.h"
 
@@ -28,6 +29,9 @@ Cronograma cronograma() {
         {4, u"SubFuncao"_s, u"SubFuncao.xml"_s, kTodas, -1, SubFuncao},
         {5, u"Programa"_s, u"Programa.xml"_s, kTodas, -1, Programa},
         {6, u"ProjAtiv"_s, u"ProjetoAtividade.xml"_s, kTodas, -1, ProjAtiv},
+        {19, u"MovimentoContabil"_s, u"MovimentoContabil.xml"_s, referencias(u"01", u"07"), 1, MovimentoContabil},
+        {25, u"BalanceteVerificacao"_s, u"BalanceteVerificacao.xml"_s, referencias(u"01", u"08"), 5,
+         BalanceteVerificacao},
         {28, u"Empenhos"_s, u"Empenho.xml"_s, referencias(u"01", u"06"), -1, Empenhos},
         {29, u"Liquidacao"_s, u"Liquidacao.xml"_s, referencias(u"01", u"06"), -1, Liquidacao},
         {30, u"ComprovanteLiquidacao"_s, u"ComprovanteLiquidacao.xml"_s, referencias(u"01", u"06"), -1,

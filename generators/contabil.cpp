@@ -1,0 +1,546 @@
+#include "contabil.h"
+
+#include "db/sqlvalor.h"
+#include "engine/valores.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace duduv::geradores {
+namespace {
+
+// The wait window, closed however the generator leaves: finished, cancelled or failed.
+class Aguarde {
+public:
+    Aguarde(Interlocutor& pessoa, const QString& texto) : m_pessoa(pessoa) { m_pessoa.aguarde(texto); }
+    ~Aguarde() { m_pessoa.aguarde(QString()); }
+    Aguarde(const Aguarde&) = delete;
+    Aguarde& operator=(const Aguarde&) = delete;
+    void mostrar(const QString& texto, int posicao = 0, int total = 0) {
+        m_pessoa.aguarde(texto, posicao, total);
+    }
+
+private:
+    Interlocutor& m_pessoa;
+};
+
+bool fechamento(const QString& bim) {
+    return bim == u"07"_s || bim == u"08"_s;
+}
+
+QDate dataDoPeriodo(const QString& texto) {
+    const QDate d = lerData(texto);
+    if (!d.isValid())
+        throw Erro(u"Data do período inválida: \""_s + texto + u"\"."_s);
+    return d;
+}
+
+// Codes compare in the database without their trailing blanks.
+QString chave(const QString& codigo) {
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo[n - 1] == u' ')
+        --n;
+    return codigo.left(n);
+}
+
+QString semBrancosAFinal(const QString& texto) {
+    return chave(texto);
+}
+
+} // namespace
+
+// =======================================================================================
+// Trial balance
+
+namespace balancete {
+
+std::vector<Passe> passes(const QString& bim) {
+    if (fechamento(bim))
+        return {{u"1"_s, 33}, {u"2"_s, 34}};
+    return {{u"1"_s, 30}};
+}
+
+QString clausulaEvento(const QString& bim, const QString& alias) {
+    if (bim != u"06"_s && bim != u"07"_s)
+        return {};
+    return u"OR ("_s + alias + u".EVENTO IN ('8.13-22', '8.13-23', '8.13-24')) "_s;
+}
+
+namespace {
+
+constexpr int kNiveis = 11;
+
+// The conditions of the three pairs of sums of a pass, on the journal alias Z.
+struct Condicoes {
+    QString anterior, movimento, atual;
+};
+
+Condicoes condicoes(const Contexto& c, const Passe& p, const QString& evento) {
+    Condicoes r;
+    const QString limite = sql::inteiro(p.limite);
+    if (fechamento(c.Bim)) {
+        const QDate inicio = dataDoPeriodo(c.dtini);
+        const QDate fim = dataDoPeriodo(c.dtfim);
+        r.anterior = u"Z.IE <= 1"_s;
+        r.movimento = u"Z.DATAE >= "_s + sql::data(inicio) + u" AND Z.DATAE "_s + sql::ateODia(fim) +
+                      u" AND ((Z.IE > 1 AND Z.IE <= "_s + limite + u") "_s + evento + u")"_s;
+        r.atual = u"Z.DATAE "_s + sql::ateODia(fim) + u" AND (Z.IE <= "_s + limite + u" "_s + evento + u")"_s;
+        return r;
+    }
+    const QString mes1 = sql::inteiro(c.Mes1);
+    const QString mes2 = sql::inteiro(c.Mes2);
+    // The first bimester opens with the opening entries, whatever their date.
+    r.anterior = c.Mes1 == u"01"_s ? u"Z.IE <= 1"_s
+                                   : u"Z.IE <= "_s + limite + u" AND EXTRACT(MONTH FROM Z.DATAE) < "_s + mes1;
+    r.movimento = u"EXTRACT(MONTH FROM Z.DATAE) IN ("_s + mes1 + u", "_s + mes2 +
+                  u") AND ((Z.IE > 1 AND Z.IE <= "_s + limite + u") "_s + evento + u")"_s;
+    r.atual =
+        u"EXTRACT(MONTH FROM Z.DATAE) <= "_s + mes2 + u" AND (Z.IE <= "_s + limite + u" "_s + evento + u")"_s;
+    return r;
+}
+
+// The six sums of an account, with and without the event clause where the pass has one.
+enum Soma { SaldoAntD, SaldoAntC, MovD, MovC, AtualD, AtualC, MovDEv, MovCEv, AtualDEv, AtualCEv, kSomas };
+using Somas = std::array<Decimal, kSomas>;
+
+const QString kNomeSoma[kSomas] = {u"SALDOANTCONTADEVEDORA"_s,   u"SALDOANTCONTACREDORA"_s,
+                                   u"MOVCONTADEVEDORA"_s,        u"MOVCONTACREDORA"_s,
+                                   u"SALDOATUALCONTADEVEDORA"_s, u"SALDOATUALCONTACREDORA"_s,
+                                   u"MOVDEVEDORA_EVENTO"_s,      u"MOVCREDORA_EVENTO"_s,
+                                   u"ATUALDEVEDORA_EVENTO"_s,    u"ATUALCREDORA_EVENTO"_s};
+
+QString colunasDeNivel(const QString& alias) {
+    QStringList n;
+    for (int i = 1; i <= kNiveis; ++i)
+        n << alias + u".N"_s + QString::number(i);
+    return n.join(u", "_s);
+}
+
+// One pass over the period's journal, summed by account in the database: the cost grows
+// with the journal once, not once per reported account. Each summed account comes with
+// its level codes, so that the sums can be rolled up to every account above it.
+QString comandoDoDiario(const Contexto& c, const Passe& p, bool comEvento) {
+    const Condicoes sem = condicoes(c, p, QString());
+    const Condicoes com = comEvento ? condicoes(c, p, clausulaEvento(c.Bim)) : sem;
+    auto soma = [](const QString& condicao, const QString& coluna, Soma s) {
+        return u"SUM(CASE WHEN "_s + condicao + u" THEN Z."_s + coluna + u" END) AS "_s + kNomeSoma[s];
+    };
+    QStringList somas = {soma(sem.anterior, u"DEBIT"_s, SaldoAntD), soma(sem.anterior, u"CREDI"_s, SaldoAntC),
+                         soma(sem.movimento, u"DEBIT"_s, MovD),     soma(sem.movimento, u"CREDI"_s, MovC),
+                         soma(sem.atual, u"DEBIT"_s, AtualD),       soma(sem.atual, u"CREDI"_s, AtualC)};
+    if (comEvento)
+        somas << soma(com.movimento, u"DEBIT"_s, MovDEv) << soma(com.movimento, u"CREDI"_s, MovCEv)
+              << soma(com.atual, u"DEBIT"_s, AtualDEv) << soma(com.atual, u"CREDI"_s, AtualCEv);
+    QStringList nomes;
+    for (int s = 0; s < (comEvento ? kSomas : MovDEv); ++s)
+        nomes << u"S."_s + kNomeSoma[s];
+    // Lines that no sum can take are left out: the movement lies inside the closing balance.
+    const QString entidade =
+        c.Bim == u"08"_s ? QString() : u"Z.UG = "_s + sql::inteiro(c.Entidade) + u" AND "_s;
+    return u"SELECT "_s + colunasDeNivel(u"Y"_s) + u", "_s + nomes.join(u", "_s) +
+           u" FROM (SELECT Z.BALCO, "_s + somas.join(u", "_s) + u" FROM CONDIA_TCE Z WHERE "_s + entidade +
+           u"(("_s + sem.anterior + u") OR ("_s + com.atual +
+           u")) GROUP BY Z.BALCO) S INNER JOIN CONPLA_TCE Y ON Y.BALCO = S.BALCO"_s;
+}
+
+// The reported accounts: the level at which each is selected, as the account queries
+// select them, and the level number they report.
+QString comandoDoPlano() {
+    QString numero = u"CASE"_s;
+    QStringList selecionada, niveis;
+    for (int i = 1; i <= 10; ++i)
+        numero += u" WHEN A.BALCO = A.N"_s + QString::number(i) + u" THEN '"_s + QString::number(i) + u"'"_s;
+    numero += u" ELSE '10' END AS NUMNIVELCONTA"_s;
+    for (int i = 1; i <= kNiveis; ++i) {
+        const QString n = u"A.N"_s + QString::number(i);
+        const QString condicao =
+            i == 1 ? u"A.BALCO = A.N1"_s
+                   : u"A.BALCO = "_s + n + u" AND "_s + n + u" <> A.N"_s + QString::number(i - 1);
+        selecionada << u"("_s + condicao + u")"_s;
+        niveis << u"CASE WHEN "_s + condicao + u" THEN 1 ELSE 0 END AS NIVEL"_s + QString::number(i);
+    }
+    return u"SELECT A.BALCO AS CODCONTABALANCETE, A.TITCO AS DESCRICAO, A.TIPO AS TIPONIVELCONTA, "
+           u"A.IDENTIFICADOR_SUP_FINAN, A.GRUPO AS SISTEMACONTABIL, "_s +
+           numero + u", "_s + niveis.join(u", "_s) + u", "_s + colunasDeNivel(u"A"_s) +
+           u" FROM CONPLA_TCE A WHERE "_s + selecionada.join(u" OR "_s) + u" ORDER BY 1"_s;
+}
+
+// A row of the account queries as their UNION compares rows, to drop repeated ones.
+QString identidade(const LinhaConta& l) {
+    QStringList partes = {chave(l.CODCONTABALANCETE),       chave(l.DESCRICAO),       chave(l.TIPONIVELCONTA),
+                          chave(l.IDENTIFICADOR_SUP_FINAN), chave(l.SISTEMACONTABIL), l.NUMNIVELCONTA};
+    for (const Decimal* d : {&l.SALDOANTCONTADEVEDORA, &l.SALDOANTCONTACREDORA, &l.MOVCONTADEVEDORA,
+                             &l.MOVCONTACREDORA, &l.SALDOATUALCONTADEVEDORA, &l.SALDOATUALCONTACREDORA})
+        partes << d->texto();
+    return partes.join(QChar(0x1f));
+}
+
+} // namespace
+
+Contas calcular(TDM& dm, const Contexto& ctx, const Passe& passe) {
+    const bool comEvento = !clausulaEvento(ctx.Bim).isEmpty();
+    Contas contas;
+    contas.comando = comandoDoDiario(ctx, passe, comEvento);
+
+    // Sums by the code of every level of the summed accounts.
+    std::array<QHash<QString, Somas>, kNiveis> porNivel;
+    {
+        Consulta diario = dm.consultar(contas.comando);
+        const QStringList campos = diario.campos(); // the level codes, then the sums
+        const int somas = comEvento ? kSomas : MovDEv;
+        for (diario.primeiro(); !diario.fim(); diario.proximo()) {
+            Somas s;
+            for (int i = 0; i < somas; ++i)
+                s[i] = diario.decimal(campos.at(kNiveis + i));
+            if (!comEvento)
+                for (int i = MovDEv; i < kSomas; ++i)
+                    s[i] = s[i - MovDEv + MovD];
+            for (int n = 0; n < kNiveis; ++n) {
+                const QVariant codigo = diario.valor(campos.at(n));
+                if (codigo.isNull())
+                    continue;
+                Somas& total = porNivel[n][chave(Consulta::textoDe(codigo))];
+                for (int i = 0; i < kSomas; ++i)
+                    total[i] += s[i];
+            }
+        }
+    }
+
+    Consulta plano = dm.consultar(comandoDoPlano());
+    QSet<QString> vistas1a9, vistas10e11;
+    for (plano.primeiro(); !plano.fim(); plano.proximo()) {
+        for (int n = 1; n <= kNiveis; ++n) {
+            if (plano.inteiro(u"NIVEL"_s + QString::number(n)) != 1)
+                continue;
+            const bool ate9 = n <= 9;
+            LinhaConta l;
+            l.CODCONTABALANCETE = plano.texto(u"CODCONTABALANCETE");
+            l.DESCRICAO = plano.texto(u"DESCRICAO");
+            l.TIPONIVELCONTA = plano.texto(u"TIPONIVELCONTA");
+            l.IDENTIFICADOR_SUP_FINAN = plano.texto(u"IDENTIFICADOR_SUP_FINAN");
+            l.SISTEMACONTABIL = plano.texto(u"SISTEMACONTABIL");
+            // The CASE of the statement gives a CHAR(2); the level is its number alone.
+            l.NUMNIVELCONTA = semBrancosAFinal(plano.texto(u"NUMNIVELCONTA"));
+            const auto& somas = porNivel[n - 1];
+            const auto it = somas.constFind(chave(plano.texto(u"N"_s + QString::number(n))));
+            if (it != somas.cend()) {
+                const Somas& s = *it;
+                // Only the level 1 to 9 accounts take the event clause.
+                l.SALDOANTCONTADEVEDORA = s[SaldoAntD];
+                l.SALDOANTCONTACREDORA = s[SaldoAntC];
+                l.MOVCONTADEVEDORA = s[ate9 ? MovDEv : MovD];
+                l.MOVCONTACREDORA = s[ate9 ? MovCEv : MovC];
+                l.SALDOATUALCONTADEVEDORA = s[ate9 ? AtualDEv : AtualD];
+                l.SALDOATUALCONTACREDORA = s[ate9 ? AtualCEv : AtualC];
+            }
+            // Each account query is a UNION: a row repeated in it comes once.
+            QSet<QString>& vistas = ate9 ? vistas1a9 : vistas10e11;
+            const QString id = identidade(l);
+            if (vistas.contains(id))
+                continue;
+            vistas.insert(id);
+            (ate9 ? contas.niveis1a9 : contas.niveis10e11).push_back(std::move(l));
+        }
+    }
+    auto porConta = [](const LinhaConta& a, const LinhaConta& b) {
+        return a.CODCONTABALANCETE < b.CODCONTABALANCETE;
+    };
+    std::stable_sort(contas.niveis1a9.begin(), contas.niveis1a9.end(), porConta);
+    std::stable_sort(contas.niveis10e11.begin(), contas.niveis10e11.end(), porConta);
+    return contas;
+}
+
+} // namespace balancete
+
+namespace {
+
+const Layout kBalanceteVerificacao = {
+    {u"idOrgao"_s, 2},
+    {u"idUnidadeOrcamentaria"_s, 4},
+    {u"contaContabil"_s, 17},
+    {u"saldoAnteriorContaDevedora"_s, 15},
+    {u"saldoAnteriorContaCredora"_s, 15},
+    {u"movimentoContaDevedora"_s, 15},
+    {u"movimentoContaCredora"_s, 15},
+    {u"saldoAtualContaDevedora"_s, 15},
+    {u"saldoAtualContaCredora"_s, 15},
+    {u"descricao"_s, 255},
+    {u"escrituracao"_s, 1},
+    {u"indicadorSuperavitFinanceiro"_s, 1},
+    {u"numeroNivelConta"_s, 2},
+    {u"sistemaContabil"_s, 1},
+    {u"tipoBalancete"_s, 1},
+};
+
+QString valor(const Decimal& d) {
+    return Ret(u"V", d.texto(-1, u','), 2);
+}
+
+// A pair netted to one side: the debit side when debit minus credit is not negative.
+std::pair<Decimal, Decimal> liquido(const Decimal& debito, const Decimal& credito) {
+    const Decimal d = debito - credito;
+    if (d.negativo())
+        return {Decimal(), -d};
+    return {d, Decimal()};
+}
+
+class GBalanceteVerificacao : public Gerador {
+public:
+    QString arquivo() const override { return u"BalanceteVerificacao.xml"_s; }
+    QString conjunto() const override { return u"BalanceteVerificacao"_s; }
+    const Layout& layout() const override { return kBalanceteVerificacao; }
+
+    bool preencher(TdmGerador& g, Cds& cds) override {
+        const Contexto& c = g.ctx;
+        Aguarde aguarde(g.pessoa(), u"Aguarde\rPode Demorar!"_s);
+        using Registro = std::array<QString, 15>;
+        std::vector<Registro> registros;
+        for (const balancete::Passe& passe : balancete::passes(c.Bim)) {
+            const balancete::Contas contas = balancete::calcular(g.dm(), c, passe);
+            if (g.modoDesign)
+                despejar(contas.comando);
+            for (const auto* linhas : {&contas.niveis1a9, &contas.niveis10e11}) {
+                const bool niveis10e11 = linhas == &contas.niveis10e11;
+                for (const balancete::LinhaConta& l : *linhas) {
+                    if (auto r = registro(c, passe, l, niveis10e11))
+                        registros.push_back(std::move(*r));
+                    if (c.cancelar)
+                        return false;
+                }
+            }
+        }
+        // By account; the two balance types of one account keep the order of the passes.
+        std::stable_sort(registros.begin(), registros.end(),
+                         [](const Registro& a, const Registro& b) { return a[2] < b[2]; });
+        for (const Registro& r : registros) {
+            cds.acrescentar();
+            for (int i = 0; i < static_cast<int>(r.size()); ++i)
+                cds.definir(kBalanceteVerificacao[i].nome, r[static_cast<size_t>(i)]);
+            cds.gravar();
+        }
+        return true;
+    }
+
+private:
+    static std::optional<std::array<QString, 15>> registro(const Contexto& c, const balancete::Passe& passe,
+                                                           const balancete::LinhaConta& l, bool niveis10e11) {
+        const std::array<const Decimal*, 6> somas = {&l.SALDOANTCONTADEVEDORA,   &l.SALDOANTCONTACREDORA,
+                                                     &l.MOVCONTADEVEDORA,        &l.MOVCONTACREDORA,
+                                                     &l.SALDOATUALCONTADEVEDORA, &l.SALDOATUALCONTACREDORA};
+        if (std::all_of(somas.begin(), somas.end(), [](const Decimal* d) { return d->zero(); }))
+            return std::nullopt;
+        const QString escrituracao = l.TIPONIVELCONTA == u"S"_s ? u"N"_s : u"S"_s;
+        const auto [anteriorD, anteriorC] = liquido(l.SALDOANTCONTADEVEDORA, l.SALDOANTCONTACREDORA);
+        const auto [atualD, atualC] = liquido(l.SALDOATUALCONTADEVEDORA, l.SALDOATUALCONTACREDORA);
+        const std::array<QString, 4> liquidos = {valor(anteriorD), valor(anteriorC), valor(atualD),
+                                                 valor(atualC)};
+        bool manter =
+            std::any_of(liquidos.begin(), liquidos.end(), [](const QString& v) { return v != u"0.00"_s; });
+        // Balances that net to nothing still report an account with closing sums (levels 1
+        // to 9) or with movement in the period (levels 10 and 11).
+        if (!manter)
+            manter = niveis10e11 ? !l.MOVCONTADEVEDORA.zero() || !l.MOVCONTACREDORA.zero()
+                                 : !l.SALDOATUALCONTADEVEDORA.zero() || !l.SALDOATUALCONTACREDORA.zero();
+        if (!manter)
+            return std::nullopt;
+        QString superavit;
+        if (escrituracao == u"S"_s) {
+            superavit = Ret(u"S", l.IDENTIFICADOR_SUP_FINAN, 1);
+            if (superavit == u"X"_s)
+                superavit = u"P"_s;
+        }
+        return std::array<QString, 15>{Ret(u"I", c.OrgaoReceita, 2),
+                                       Ret(u"S", c.UnidadeReceita, 4),
+                                       Ret(u"S", l.CODCONTABALANCETE, 17),
+                                       liquidos[0],
+                                       liquidos[1],
+                                       valor(l.MOVCONTADEVEDORA),
+                                       valor(l.MOVCONTACREDORA),
+                                       liquidos[2],
+                                       liquidos[3],
+                                       Ret(u"S", l.DESCRICAO, 255),
+                                       Ret(u"S", escrituracao, 1),
+                                       superavit,
+                                       Ret(u"S", l.NUMNIVELCONTA, 2),
+                                       Ret(u"S", l.SISTEMACONTABIL, 1),
+                                       Ret(u"S", passe.tipoBalancete, 1)};
+    }
+
+    // Developer aid: the statement of the pass, replacing the previous one.
+    static void despejar(const QString& comando) {
+        QDir().mkpath(TdmGerador::pastaDump());
+        QFile f(TdmGerador::pastaDump() + u"BALAC_VERIFICACAO_TO.txt"_s);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(comando.toUtf8());
+    }
+};
+
+// =======================================================================================
+// Accounting movements
+
+const Layout kMovimentoContabil = {
+    {u"numeroRegistro"_s, 13}, {u"numeroLancamento"_s, 13}, {u"contaContabil"_s, 17},
+    {u"identificador"_s, 1},   {u"dataLancamento"_s, 10},   {u"valor"_s, 20},
+    {u"historico"_s, 255},
+};
+
+// A key read back as the driver takes it: exact decimals as their text.
+QVariant parametro(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().texto();
+    return v;
+}
+
+class GMovimentoContabil : public Gerador {
+public:
+    QString arquivo() const override { return u"MovimentoContabil.xml"_s; }
+    QString conjunto() const override { return u"MovimentoContabil"_s; }
+    const Layout& layout() const override { return kMovimentoContabil; }
+
+    bool preencher(TdmGerador& g, Cds& cds) override {
+        const Contexto& c = g.ctx;
+        const QString limite = c.Bim == u"07"_s ? u"34"_s : u"30"_s;
+        numerar(g);
+        g.SQL(comandoDoMovimento(c, limite), true);
+        return g.paraCadaLinha([&] {
+            g.preencher(cds, g.CdsGeral,
+                        {{u"numeroRegistro"_s, u'I', u"NUMEROREGISTRO"_s, 13},
+                         {u"numeroLancamento"_s, u'I', u"NUMEROLANCAMENTO"_s, 13},
+                         {u"contaContabil"_s, u'S', u"CONTACONTABIL"_s, 17},
+                         {u"identificador"_s, u'S', u"IDENTIFICADOR"_s, 1},
+                         {u"dataLancamento"_s, u'D', u"DATALANCAMENTO"_s, 10},
+                         {u"valor"_s, u'V', u"VALOR"_s, 15},
+                         {u"historico"_s, u'S', u"HISTORICO"_s, 255}});
+            cds.gravar();
+        });
+    }
+
+    static QString comandoDoMovimento(const Contexto& c, const QString& limite) {
+        const QString evento = c.Bim == u"06"_s ? balancete::clausulaEvento(c.Bim, u"A"_s) : QString();
+        const QString periodo = c.Bim == u"07"_s
+                                    ? u"WHERE A.DATAE >= "_s + sql::data(dataDoPeriodo(c.dtini)) +
+                                          u" AND A.DATAE "_s + sql::ateODia(dataDoPeriodo(c.dtfim)) + u" "_s
+                                    : u"WHERE EXTRACT(MONTH FROM A.DATAE) IN ("_s + sql::inteiro(c.Mes1) +
+                                          u", "_s + sql::inteiro(c.Mes2) + u") "_s;
+        auto select = [&](const QString& identificador, const QString& coluna) {
+            return u"SELECT A.UG AS EMPRESA, A.SEQUENCIA AS NUMEROREGISTRO, A.SEQ_SAGRES AS "
+                   u"NUMEROLANCAMENTO, A.BALCO AS "
+                   u"CONTACONTABIL, '"_s +
+                   identificador + u"' AS IDENTIFICADOR, A.DATAE AS DATALANCAMENTO, A."_s + coluna +
+                   u" AS VALOR, A.DISCRI AS HISTORICO FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG "_s +
+                   periodo + u"AND CAST(A."_s + coluna +
+                   u" AS NUMERIC(14,2)) <> 0 AND ((A.IE > 1) AND (A.IE <= "_s + limite + u") "_s + evento +
+                   u") AND (NOT A.BALCO IS NULL) "_s;
+        };
+        // By entry number; inside an entry by line, debit before credit.
+        return select(u"D"_s, u"DEBIT"_s) + u"UNION "_s + select(u"C"_s, u"CREDI"_s) +
+               u"ORDER BY 3, 2, 5 DESC"_s;
+    }
+
+private:
+    // Gives the period's journal lines their entry numbers. Lifting the entity's journal
+    // lock, clearing, numbering and putting the lock back are one transaction: a failure
+    // anywhere leaves the database, the lock included, as it was before the call.
+    static void numerar(TdmGerador& g) {
+        const Contexto& c = g.ctx;
+        TDM& dm = g.dm();
+        const QDate inicio = dataDoPeriodo(c.dtini);
+        const QDate fim = dataDoPeriodo(c.dtfim);
+        Aguarde aguarde(g.pessoa(), u"Aguarde\rPreparando Movimento..."_s);
+        dm.emTransacao([&] {
+            QDate trava;
+            qint64 entidade = 0;
+            if (!c.Entidade.trimmed().isEmpty()) {
+                entidade = sql::inteiro(c.Entidade).toLongLong();
+                const Consulta e =
+                    dm.consultar(u"SELECT * FROM TABEMPRESA WHERE EMPRESA = "_s + sql::inteiro(entidade));
+                if (!e.vazia() && e.data(u"TRAVADIARIO").isValid()) {
+                    trava = e.data(u"TRAVADIARIO");
+                    dm.executar(u"UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE EMPRESA = ?"_s, {entidade});
+                }
+            }
+
+            // The numbers of every entity's lines of the period (for "07", of the closing
+            // entries) are drawn again.
+            dm.executar(c.Bim == u"07"_s
+                            ? u"update CONDIA_TCE set SEQ_SAGRES = Null  WHERE IE = 33 or IE = 34"_s
+                            : u"update CONDIA_TCE set SEQ_SAGRES = Null  WHERE (DATAE >= "_s +
+                                  sql::data(inicio) + u" AND DATAE "_s + sql::ateODia(fim) + u") "_s);
+            const Consulta linhas = dm.consultar(
+                u"SELECT A.SEQUENCIA, CASE WHEN A.IE < 4 THEN '1' WHEN A.IE >= 4 AND A.IE < 32 THEN '2' WHEN "
+                u"A.IE >= 32 "
+                u"THEN '3' ELSE '0' END AS TIPO, A.DATAE, COALESCE(A.EVENTO, 0) AS EVENTO, COALESCE(A.CHAVE, "
+                u"0) AS "
+                u"CHAVE, CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' ELSE '3' END AS "
+                u"SISTEMA, "
+                u"A.SEQ_SAGRES FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO WHERE (A.DATAE >= "_s +
+                sql::data(inicio) + u" AND A.DATAE "_s + sql::ateODia(fim) + u") "_s +
+                u"AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) ORDER BY 2,3,4,5,6"_s);
+
+            // A line starts an entry when its type, date, event or key differs from the
+            // previous line's.
+            const int total = static_cast<int>(linhas.quantidade());
+            const int cSequencia = linhas.indice(u"SEQUENCIA");
+            const std::array<int, 4> cEntrada = {linhas.indice(u"TIPO"), linhas.indice(u"DATAE"),
+                                                 linhas.indice(u"EVENTO"), linhas.indice(u"CHAVE")};
+            std::vector<int> lancamento(static_cast<size_t>(total));
+            int lancamentos = 0;
+            for (int i = 0; i < total; ++i) {
+                bool novo = i == 0;
+                for (int coluna : cEntrada)
+                    novo = novo || linhas.valorNaLinha(i, coluna) != linhas.valorNaLinha(i - 1, coluna);
+                if (novo)
+                    ++lancamentos;
+                lancamento[static_cast<size_t>(i)] = lancamentos - 1;
+            }
+            // One number per entry, the entries' numbers drawn together.
+            qint64 primeiro = 0;
+            if (lancamentos > 0)
+                primeiro =
+                    dm.consultar(u"SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, "_s + sql::inteiro(lancamentos) +
+                                 u")AS INTEGER) AS COD FROM RDB$DATABASE"_s)
+                        .inteiro(u"COD") -
+                    lancamentos + 1;
+
+            const QString salvando = u"Aguarde\rSalvando Registros..."_s;
+            aguarde.mostrar(salvando, 0, total);
+            const int passo = std::max(1, total / 100);
+            {
+                const QString comando = u"UPDATE CONDIA_TCE SET SEQ_SAGRES = ? WHERE SEQUENCIA = ?"_s;
+                QSqlQuery gravar(dm.Conexao());
+                if (!gravar.prepare(comando))
+                    throw ErroBanco(gravar.lastError(), comando);
+                for (int i = 0; i < total; ++i) {
+                    gravar.bindValue(0, primeiro + lancamento[static_cast<size_t>(i)]);
+                    gravar.bindValue(1, parametro(linhas.valorNaLinha(i, cSequencia)));
+                    if (!gravar.exec())
+                        throw ErroBanco(gravar.lastError(), comando);
+                    if ((i + 1) % passo == 0 || i + 1 == total)
+                        aguarde.mostrar(salvando, i + 1, total);
+                }
+            }
+
+            if (trava.isValid())
+                dm.executar(u"UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = ?"_s, {trava, entidade});
+        });
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Gerador> BalanceteVerificacao() {
+    return std::make_unique<GBalanceteVerificacao>();
+}
+std::unique_ptr<Gerador> MovimentoContabil() {
+    return std::make_unique<GMovimentoContabil>();
+}
+
+} // namespace duduv::geradores

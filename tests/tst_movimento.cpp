@@ -1,0 +1,279 @@
+#include "engine/gerador.h"
+#include "generators/contabil.h"
+#include "suporte/bancoteste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace duduv;
+using duduv::teste::InstalacaoTeste;
+
+namespace {
+
+// Records what it is told, whether the wait window is open and its last progress.
+class Pessoa : public InterlocutorGravador {
+public:
+    void aguarde(const QString& texto, int posicao, int total) override {
+        InterlocutorGravador::aguarde(texto, posicao, total);
+        aberta = !texto.isEmpty();
+        if (aberta)
+            progressoAguarde = {posicao, total};
+        if (aoAguardar)
+            aoAguardar(texto);
+    }
+    bool aberta = false;
+    QPair<int, int> progressoAguarde;
+    std::function<void(const QString&)> aoAguardar;
+};
+
+// A journal fixture whose updates fail at the third numbered line once armed (a row in
+// FALHA), and one that refuses changes to the lines of a locked entity, as the accounting
+// product guards its closed journal.
+const QString kFalhaNaTerceira = uR"(
+    CREATE TABLE FALHA (ARMADA INTEGER);
+    CREATE SEQUENCE G_GRAVACOES;
+    CREATE EXCEPTION E_FALHA 'falha simulada na gravação';
+    SET TERM ^ ;
+    CREATE TRIGGER T_FALHA FOR CONDIA_TCE BEFORE UPDATE AS
+    BEGIN
+      IF (NEW.SEQ_SAGRES IS NOT NULL AND EXISTS (SELECT 1 FROM FALHA)) THEN
+        IF (GEN_ID(G_GRAVACOES, 1) = 3) THEN EXCEPTION E_FALHA;
+    END^
+    SET TERM ; ^
+    COMMIT;)"_s;
+
+const QString kDiarioTravado = uR"(
+    CREATE EXCEPTION E_DIARIO_TRAVADO 'diário travado';
+    SET TERM ^ ;
+    CREATE TRIGGER T_DIARIO_TRAVADO FOR CONDIA_TCE BEFORE UPDATE AS
+    BEGIN
+      IF (EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.EMPRESA = NEW.UG AND E.TRAVADIARIO >= CAST(NEW.DATAE AS DATE))) THEN
+        EXCEPTION E_DIARIO_TRAVADO;
+    END^
+    SET TERM ; ^
+    COMMIT;)"_s;
+
+struct Ambiente {
+    InstalacaoTeste inst;
+    TDM dm{inst.instalacao()};
+    TACP acp;
+    Pessoa pessoa;
+    TdmGerador g{dm, acp, pessoa};
+    QTemporaryDir saida;
+
+    explicit Ambiente(const QString& sqlExtra = {})
+        : inst(teste::fixture(u"basico.sql"_s) + teste::fixture(u"plano_tce.sql"_s) +
+               teste::fixture(u"movimento.sql"_s) + sqlExtra) {
+        if (!dm.conectar().conectado)
+            throw Erro(u"sem conexão"_s);
+        g.hoje = [] { return QDate(2019, 1, 10); };
+        g.ctx.Caminho = saida.path();
+        g.ctx.Entidade = u"1"_s;
+        g.defineCaminhoCSV(u"SAIDA/"_s);
+    }
+
+    // Runs the generator for the reference; its records, "value|value|..." each, in order.
+    QStringList gerar(const QString& bim) {
+        const Periodo p = periodoDaReferencia(bim, u"2018"_s);
+        g.ctx.Bim = bim;
+        g.ctx.Ano = u"2018"_s;
+        g.ctx.Mes1 = p.Mes1;
+        g.ctx.Mes2 = p.Mes2;
+        g.ctx.dtini = p.dtini;
+        g.ctx.dtfim = p.dtfim;
+        g.ctx.Tipo_Arq = bim + u"º Bimestre"_s;
+        auto gerador = geradores::MovimentoContabil();
+        g.executar(*gerador);
+        Cds& cds = acp.conjunto(gerador->conjunto());
+        QStringList linhas;
+        for (cds.primeiro(); !cds.fim(); cds.proximo()) {
+            QStringList campos;
+            for (const Campo& c : cds.layout())
+                campos << cds.texto(c.nome);
+            linhas << campos.join(u'|');
+        }
+        return linhas;
+    }
+
+    // Entry number of each journal line, "line:number", in line order.
+    QStringList numeros() const {
+        QStringList n;
+        for (Consulta q = dm.consultar(u"SELECT SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE ORDER BY SEQUENCIA"_s);
+             !q.fim(); q.proximo())
+            n << q.texto(u"SEQUENCIA") + u":"_s + q.texto(u"SEQ_SAGRES");
+        return n;
+    }
+    QDate trava(int entidade = 1) const {
+        return dm
+            .consultar(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = "_s + QString::number(entidade))
+            .data(u"TRAVADIARIO");
+    }
+    QString arquivo() const { return g.ctx.PathXML + u"MovimentoContabil.xml"_s; }
+    QByteArray bytes() const {
+        QFile f(arquivo());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// The numbers of the lines 101 to 115 after numbering the 3rd bimester from a new sequence.
+const QStringList kNumerosDoTerceiro = {u"101:2"_s, u"102:2"_s, u"103:2"_s, u"104:3"_s, u"105:1"_s,
+                                        u"106:4"_s, u"107:5"_s, u"108:5"_s, u"109:5"_s, u"110:"_s,
+                                        u"111:6"_s, u"112:"_s,  u"113:"_s,  u"114:"_s,  u"115:"_s};
+
+} // namespace
+
+class TstMovimento : public QObject {
+    Q_OBJECT
+
+private slots:
+    void terceiroBimestre();
+    void novaGeracaoRenumera();
+    void setimaRemessa();
+    void sextoBimestreEventos();
+    void trava_data();
+    void trava();
+    void falhaNaNumeracaoNaoPerdeNada();
+    void cancelamento();
+};
+
+// Lines grouped into entries by type, date, event and key (null event and key as 0, across
+// entities), one number each; the file lists the entity's debit and credit records of the
+// period by entry number.
+void TstMovimento::terceiroBimestre() {
+    Ambiente a;
+    const QStringList registros = a.gerar(u"03"_s);
+    QCOMPARE(a.numeros(), kNumerosDoTerceiro);
+    QCOMPARE(
+        registros,
+        (QStringList{
+            u"0000000000105|0000000000001|11200000000000000|D|2018-05-11|20.00|AJUSTE"_s,
+            u"0000000000101|0000000000002|11200000000000000|D|2018-05-10|100.00|COMPRA DE MATERIAL"_s,
+            u"0000000000102|0000000000002|51000000000000000|C|2018-05-10|100.00|COMPRA DE MATERIAL"_s,
+            u"0000000000103|0000000000002|71000000000000000|D|2018-05-10|100.00|CONTRATO No 12/2018 - REGISTRO"_s,
+            u"0000000000103|0000000000002|71000000000000000|C|2018-05-10|100.00|CONTRATO No 12/2018 - REGISTRO"_s,
+            u"0000000000104|0000000000003|11200000000000000|C|2018-05-10|150.00|PAGAMENTO"_s,
+            u"0000000000106|0000000000004|11200000000000000|C|2018-05-11|20.00|AJUSTE"_s,
+            u"0000000000107|0000000000005|11200000000000000|D|2018-05-12|5.00|"_s,
+            u"0000000000108|0000000000005|51000000000000000|C|2018-05-12|5.00|"_s,
+            u"0000000000111|0000000000006|11200000000000000|D|2018-06-30|7.00|ULTIMO DIA"_s,
+        }));
+    QVERIFY(a.bytes().contains("<numeroLancamento>0000000000006</numeroLancamento>"));
+    QCOMPARE(a.pessoa.aguardes.first(), u"Aguarde\rPreparando Movimento..."_s);
+    QCOMPARE(a.pessoa.aguardes.last(), u"Aguarde\rSalvando Registros..."_s);
+    QCOMPARE(a.pessoa.progressoAguarde, (QPair<int, int>{10, 10}));
+    QVERIFY(!a.pessoa.aberta);
+    QCOMPARE(a.dm.consultar(u"SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) AS G FROM RDB$DATABASE"_s).inteiro(u"G"),
+             6);
+}
+
+// A new run of the reference clears the period's numbers and draws new ones.
+void TstMovimento::novaGeracaoRenumera() {
+    Ambiente a;
+    a.gerar(u"03"_s);
+    a.gerar(u"03"_s);
+    QStringList esperados;
+    for (const QString& n : kNumerosDoTerceiro)
+        esperados << (n.endsWith(u':')
+                          ? n
+                          : n.section(u':', 0, 0) + u":"_s + QString::number(n.section(u':', 1).toInt() + 6));
+    QCOMPARE(a.numeros(), esperados);
+}
+
+// The 7th remittance numbers again only the closing entries (and what was never numbered)
+// and lists kinds 2 to 34 of the year.
+void TstMovimento::setimaRemessa() {
+    Ambiente a;
+    a.gerar(u"03"_s);
+    QStringList registros = a.gerar(u"07"_s);
+    QStringList esperados = kNumerosDoTerceiro;
+    esperados[9] = u"110:8"_s;
+    esperados[11] = u"112:9"_s;
+    esperados[12] = u"113:10"_s;
+    esperados[13] = u"114:11"_s;
+    esperados[14] = u"115:7"_s;
+    QCOMPARE(a.numeros(), esperados);
+    QCOMPARE(registros.size(), 14);
+    QStringList linhas;
+    for (const QString& r : registros)
+        linhas << r.section(u'|', 0, 0).right(3) + r.section(u'|', 3, 3);
+    QCOMPARE(linhas,
+             (QStringList{u"105D"_s, u"101D"_s, u"102C"_s, u"103D"_s, u"103C"_s, u"104C"_s, u"106C"_s,
+                          u"107D"_s, u"108C"_s, u"111D"_s, u"110D"_s, u"112C"_s, u"113C"_s, u"114D"_s}));
+    QCOMPARE(registros.last(),
+             u"0000000000114|0000000000011|11200000000000000|D|2018-12-31|9.00|ENCERRAMENTO"_s);
+
+    a.gerar(u"07"_s);
+    esperados[11] = u"112:12"_s;
+    esperados[12] = u"113:13"_s;
+    esperados[13] = u"114:14"_s;
+    QCOMPARE(a.numeros(), esperados);
+}
+
+// The 6th bimester also lists the lines of events 8.13-22 to 8.13-24, whatever their kind.
+void TstMovimento::sextoBimestreEventos() {
+    Ambiente a;
+    QCOMPARE(
+        a.gerar(u"06"_s),
+        QStringList{u"0000000000112|0000000000001|11200000000000000|C|2018-11-20|60.00|EVENTO 8.13-22"_s});
+    QCOMPARE(a.numeros().mid(11, 3), (QStringList{u"112:1"_s, u"113:2"_s, u"114:3"_s}));
+}
+
+// The entity's journal lock is lifted while numbering (the locked lines can be numbered)
+// and is the same afterwards; an entity without a lock stays without one.
+void TstMovimento::trava_data() {
+    QTest::addColumn<QString>("trava");
+    QTest::newRow("sem trava") << "";
+    QTest::newRow("travado até o fim do ano") << "31.12.2018";
+}
+
+void TstMovimento::trava() {
+    QFETCH(QString, trava);
+    Ambiente a(kDiarioTravado + (trava.isEmpty() ? QString()
+                                                 : u"UPDATE TABEMPRESA SET TRAVADIARIO = '"_s + trava +
+                                                       u"' WHERE EMPRESA = 1; COMMIT;"_s));
+    QCOMPARE(a.gerar(u"03"_s).size(), 10);
+    QCOMPARE(a.numeros(), kNumerosDoTerceiro);
+    QCOMPARE(a.trava(), QDate::fromString(trava, u"dd.MM.yyyy"_s));
+    QVERIFY(!a.trava(2).isValid());
+}
+
+// A save refused half-way through the numbering: the run stops with the database's message,
+// the numbers and the lock are as they were, and the file of the earlier run is untouched.
+void TstMovimento::falhaNaNumeracaoNaoPerdeNada() {
+    Ambiente a(kFalhaNaTerceira + kDiarioTravado);
+    a.gerar(u"03"_s);
+    const QByteArray anterior = a.bytes();
+    QVERIFY(!anterior.isEmpty());
+
+    a.dm.executar(u"UPDATE TABEMPRESA SET TRAVADIARIO = '30.06.2018' WHERE EMPRESA = 1"_s);
+    a.dm.executar(u"INSERT INTO FALHA (ARMADA) VALUES (1)"_s);
+    try {
+        a.gerar(u"03"_s);
+        QFAIL("esperava a falha da gravação");
+    } catch (const ErroBanco& e) {
+        const Mensagens m = AppException(e, Suporte{});
+        QVERIFY(!m.isEmpty());
+        QVERIFY2(m.first().texto.contains(u"falha simulada na gravação"_s), qPrintable(m.first().texto));
+    }
+    QCOMPARE(a.numeros(), kNumerosDoTerceiro);
+    QCOMPARE(a.trava(), QDate(2018, 6, 30));
+    QCOMPARE(a.bytes(), anterior);
+    QVERIFY(!a.pessoa.aberta);
+}
+
+// A cancel while the records are written: no file; the numbers stay stored.
+void TstMovimento::cancelamento() {
+    Ambiente a;
+    a.pessoa.aoAguardar = [&](const QString& texto) {
+        if (texto.isEmpty())
+            a.g.ctx.cancelar = true; // the numbering has finished
+    };
+    a.gerar(u"03"_s);
+    QVERIFY(!QFileInfo::exists(a.arquivo()));
+    QCOMPARE(a.numeros(), kNumerosDoTerceiro);
+}
+
+QTEST_GUILESS_MAIN(TstMovimento)
+#include "tst_movimento.moc"
