@@ -469,6 +469,18 @@ public:
     }
 };
 
+// The commitment, the payment order and the liquidation (at least 13 digits) of a
+// withholding or financial row.
+void definirEmpenhoPagamentoRegistro(const TdmGerador& g, Cds& cds, const Consulta& q) {
+    cds.definir(u"numeroEmpenho", Ret(u"S", empenhoDaLinha(g, q, u"NUMEMPENHO"), 13));
+    cds.definir(u"numeroPagamento",
+                Ret(u"S", numeroPagamento(q.texto(u"ANOPAGAMENTO"), q.texto(u"NUMPAGAMENTO")), 13));
+    cds.definir(u"numeroRegistro", Ret(u"S",
+                                       comZeros(q.texto(u"NUMLIQUIDACAO"), 13,
+                                                u"liquidação paga pelo empenho "_s + q.texto(u"NUMEMPENHO")),
+                                       13));
+}
+
 // ---------------------------------------------------------------------------------------
 // Withholdings
 
@@ -500,10 +512,7 @@ public:
                          {u"valor"_s, u'V', u"VALOR"_s, 2},
                          {u"sinal"_s, u'S', u"SINAL"_s, 1},
                          {u"tipo"_s, u'S', u"TIPO"_s, 2}});
-            cds.definir(u"numeroEmpenho", Ret(u"S", empenhoDaLinha(g, q, u"NUMEMPENHO"), 13));
-            cds.definir(u"numeroPagamento",
-                        Ret(u"S", numeroPagamento(q.texto(u"ANOPAGAMENTO"), q.texto(u"NUMPAGAMENTO")), 13));
-            cds.definir(u"numeroRegistro", Ret(u"S", comZeros(q.texto(u"NUMLIQUIDACAO"), 13), 13));
+            definirEmpenhoPagamentoRegistro(g, cds, q);
             cds.gravar();
         });
     }
@@ -543,14 +552,7 @@ public:
                          {u"valor"_s, u'V', u"VALOR"_s, 2},
                          {u"tipoDocumento"_s, u'S', u"TIPODOCUMENTO"_s, 1},
                          {u"numeroDocumento"_s, u'S', u"NUMERODOCUMENTO"_s, 20}});
-            cds.definir(u"numeroEmpenho", Ret(u"S", empenhoDaLinha(g, q, u"NUMEMPENHO"), 13));
-            cds.definir(u"numeroPagamento",
-                        Ret(u"S", numeroPagamento(q.texto(u"ANOPAGAMENTO"), q.texto(u"NUMPAGAMENTO")), 13));
-            cds.definir(u"numeroRegistro",
-                        Ret(u"S",
-                            comZeros(q.texto(u"NUMLIQUIDACAO"), 13,
-                                     u"liquidação paga pelo empenho "_s + q.texto(u"NUMEMPENHO")),
-                            13));
+            definirEmpenhoPagamentoRegistro(g, cds, q);
             cds.definir(u"tipoPagamento", ZerosEsquerda(q.texto(u"TIPOPAGAMENTO"), 2));
             cds.gravar();
         });
