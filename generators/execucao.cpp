@@ -76,9 +76,9 @@ QString liquidacaoDoPagamento(const QString& sub, const QString& liquidacao) {
 QString ultimaOrdemPaga(const QString& coluna, const QString& onde) {
     return u"(SELECT FIRST 1 O."_s + coluna +
            u" FROM SUBORD S INNER JOIN ORDPAG O ON O.ORDPG = S.ORDPG WHERE "_s + onde +
-           u" AND NOT EXISTS (SELECT R.ID FROM RATEIO_PAGAMENTO R WHERE R.ORDPG = O.ORDPG AND R.PKEMP = "
-           u"S.PKEMP AND "
-           u"R.NUMSUB = S.NUMSUB AND R.VALOR < 0) ORDER BY O.DTPAG DESC, O.ORDPGSEQ DESC)"_s;
+           u" AND NOT EXISTS (SELECT R.ID FROM RATEIO_PAGAMENTO R WHERE R.ORDPG = O.ORDPG "
+           u"AND R.PKEMP = S.PKEMP AND R.NUMSUB = S.NUMSUB AND R.VALOR < 0) "
+           u"ORDER BY O.DTPAG DESC, O.ORDPGSEQ DESC)"_s;
 }
 
 // ---------------------------------------------------------------------------------------
