@@ -16,8 +16,6 @@ namespace {
 
 bool bissexto(int ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
 
-QDate lerDataDoPeriodo(const QString& texto) { return QDate::fromString(texto, u"dd/MM/yyyy"_s); }
-
 Mensagem aviso(const QString& texto) { return {u"Aviso"_s, Icone::Aviso, texto}; }
 
 } // namespace
@@ -144,7 +142,7 @@ TdmGerador::Desfecho TdmGerador::Gerar() {
         }
     }
     if (!ctx.dtfim.isEmpty())
-        TRAVA_DIARIO(lerDataDoPeriodo(ctx.dtfim));
+        TRAVA_DIARIO(dataDoPeriodo(ctx.dtfim));
     return cancelado ? Desfecho::Cancelado : Desfecho::Gerado;
 }
 
@@ -255,15 +253,15 @@ bool TdmGerador::preVerificacoes() {
     if (bimestreOuFechamento) {
         const Consulta pagamentos = m_dm.consultar(
             u"SELECT ORDPAG.ORDPG FROM ORDPAG LEFT JOIN RATEIO_PAGAMENTO RP ON RP.ORDPG=ORDPAG.ORDPG WHERE ID IS NULL AND "
-            u"ORDPAG.COMP='S' AND EXTRACT(MONTH FROM ORDPAG.DTPAG) <= '"_s +
-            ctx.Mes2 + u"' "_s + u"AND EXTRACT(YEAR FROM ORDPAG.DTPAG)='"_s + sql::inteiro(ctx.Ano) + u"'"_s);
+            u"ORDPAG.COMP='S' AND EXTRACT(MONTH FROM ORDPAG.DTPAG) <= "_s +
+            sql::texto(ctx.Mes2) + u" "_s + u"AND EXTRACT(YEAR FROM ORDPAG.DTPAG)="_s + sql::texto(ctx.Ano));
         if (!pagamentos.vazia())
             m_pessoa.mostrar({u"Erro"_s, Icone::Erro,
                               u"Foram encontrados alguns pagamentos sem especificação do empenho!\rEntre no módulo "
                               u"contas, no menu \"Conta Corrente\" - \"6-Ordem de pagamento\" - \"6-Efetuar Rateio dos "
                               u"cheques p/ empenhos\""_s});
-        const QDate inicio = lerDataDoPeriodo(ctx.dtini);
-        const QDate fim = lerDataDoPeriodo(ctx.dtfim);
+        const QDate inicio = dataDoPeriodo(ctx.dtini);
+        const QDate fim = dataDoPeriodo(ctx.dtfim);
         if (!CONFERE_RECEITA_DIARIO(inicio, fim))
             CONFERE_DESPESA_DIARIO(inicio, fim);
     }
@@ -278,7 +276,8 @@ bool TdmGerador::preVerificacoes() {
             u"Z.VINGRUPO AND V.VINCODIGO = Z.VINCODIGO      INNER JOIN VINCODIGO W ON W.VINGRUPO = Y.VINGRUPO AND "
             u"W.VINCODIGO = Y.VINCODIGO    WHERE          (Y.EMPRESA = "_s +
             sql::inteiro(ctx.Entidade) + u") "_s + u"     AND (EXTRACT(YEAR FROM Z.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI)) "_s +
-            u"     AND (Z.TPEM NOT IN ('RD')) "_s +
+            // A commitment without a type is not a cancelling entry: it must not escape the check.
+            u"     AND (Z.TPEM IS NULL OR Z.TPEM NOT IN ('RD')) "_s +
             u"     AND (NOT EXISTS(SELECT Y.PKEMP FROM DESPES Y WHERE Y.PKEMP = Z.PKEMPA AND Y.TPEM = 'RD')) "_s +
             u"     AND (V.VINCULO_TCE <> W.VINCULO_TCE) "_s + u"     AND (Y.EXTRA = 'N') "_s +
             u"     AND (Y.DOTAC > 0 OR (Y.DOTAC = 0 AND EXISTS (SELECT K.FICHA FROM DESALD K WHERE K.FICHA = Y.FICHA))) "_s +

@@ -130,6 +130,13 @@ QDate lerData(QStringView texto) {
     return QDate(a, m, d);
 }
 
+QDate dataDoPeriodo(const QString& texto) {
+    const QDate d = lerData(texto);
+    if (!d.isValid())
+        throw Erro(u"Data do período inválida: \""_s + texto + u"\"."_s);
+    return d;
+}
+
 Decimal lerValor(QStringView texto) {
     if (auto d = Decimal::ler(texto, u','))
         return *d;

@@ -24,6 +24,8 @@ QString limparTexto(QStringView texto);
 // Reading the accounting product's texts.
 QDate lerData(QStringView texto); // dd/mm/yyyy, optionally followed by a time; invalid when it is not
 Decimal lerValor(QStringView texto); // comma or point as separator; raises ErroConversao
+// A day of the run's period (dtini, dtfim); raises Erro when the text is not one.
+QDate dataDoPeriodo(const QString& texto);
 
 // The first n characters of the text, with "0" put in front while it is shorter.
 QString ZerosEsquerda(QStringView texto, int n);

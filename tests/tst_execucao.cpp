@@ -155,6 +155,15 @@ void TstExecucao::preVerificacoes_data() {
            "VALUES (10, 77, 1, '02.05.2018 10:00', 'OR', 1234.5, 1, '040');"
         << false << "Inconsistência encontrada, operação cancelada!"
         << "ERRO DE INCONSISTÊNCIA - PROBLEMAS NO RELACIONAMENTO DE VINCULOS";
+    QTest::newRow("vinculos diferentes sem tipo")
+        << "03" << "2018" << "1"
+        << "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '001', '0010');"
+           "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '040', '0040');"
+           "UPDATE DESDIS SET VINGRUPO = 1, VINCODIGO = '001', DOTAC = 100 WHERE FICHA = 1;"
+           "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM, VINGRUPO, VINCODIGO) "
+           "VALUES (10, 77, 1, '02.05.2018 10:00', NULL, 1234.5, 1, '040');"
+        << false << "Inconsistência encontrada, operação cancelada!"
+        << "ERRO DE INCONSISTÊNCIA - PROBLEMAS NO RELACIONAMENTO DE VINCULOS";
     QTest::newRow("sem balancete do mes") << "03" << "2018" << "1" << "DELETE FROM CONPLA_TCE_MES WHERE MES = 6;"
                                           << false << kBalancete << "";
     QTest::newRow("setima sem finalizacao") << "07" << "2018" << "1" << "DELETE FROM CONDIA_TCE;" << false
