@@ -113,7 +113,7 @@ void TstConexao::ultimoDiaContaInteiro() {
     QCOMPARE(r.decimal(u"T").texto(2), u"5.00"_s);
 }
 
-// Each failure gives the design's messages, in order, and nothing crashes.
+// Each failure gives the program's messages, in order, and nothing crashes.
 void TstConexao::falhas_data() {
     QTest::addColumn<QString>("caso");
     QTest::newRow("sem VORN.INI") << "semini";

@@ -20,7 +20,7 @@ private slots:
     void operacoesPequenas();
 };
 
-// (kind, value, width) -> text, from the design's cases and a few more that matter.
+// (kind, value, width) -> text: the cases people report and a few more that matter.
 void TstFormatacao::ret_data() {
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("valor");

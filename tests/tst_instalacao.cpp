@@ -131,8 +131,8 @@ void TstInstalacao::ini_gravarFalhaNaoDestroi() {
     QVERIFY(!QFile::exists(caminho));
 }
 
-// The folder table, with the separators of a Windows workstation (the design's own
-// examples) and of this one.
+// The folder table, with the separators of a Windows workstation (the installations
+// the accounting product documents) and of this one.
 void TstInstalacao::caminhos_data() {
     QTest::addColumn<QString>("servidor");
     QTest::addColumn<QString>("so");
@@ -245,16 +245,16 @@ void TstInstalacao::caminhos_arquivo_data() {
     QTest::addColumn<QByteArray>("vorn");
     QTest::addColumn<QString>("banco");
     QTest::addColumn<QString>("tabdef");
-    QTest::newRow("design: servidor e windows")
+    QTest::newRow("servidor e windows")
         << QByteArray("[VORN]\r\nAno=2018\r\nServidor=srv01\r\nCaminho_Base_Dados=C:\\VORN_8\\\r\n"
                       "Diretorio_Servidor=@/VORN_8/CLIENTE/\r\nDiretorio_Servidor_TABDEF=   \r\n")
         << u"srv01:C:\\VORN_8\\ARQ2018\\VORN2018.FDB"_s << u"@/VORN_8/TABDEF/"_s;
-    QTest::newRow("design: linux no servidor")
+    QTest::newRow("linux no servidor")
         << QByteArray("[VORN]\r\nAno=2018\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/"
                       "VORN_8/\r\n"
                       "Diretorio_Servidor=@/vorn_8/x/\r\n")
         << u"srv:/opt/VORN_8/ARQ2018/VORN2018.FDB"_s << u"@/VORN_8/TABDEF/"_s;
-    QTest::newRow("design: local") << QByteArray("[VORN]\r\nAno=2018\r\nCaminho_Base_Dados=C:\\VORN_8\\\r\n")
+    QTest::newRow("local") << QByteArray("[VORN]\r\nAno=2018\r\nCaminho_Base_Dados=C:\\VORN_8\\\r\n")
                                    << u"C:\\VORN_8\\ARQ2018\\VORN2018.FDB"_s << u"C:\\VORN_8\\TABDEF\\"_s;
 }
 
