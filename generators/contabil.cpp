@@ -51,10 +51,6 @@ QString chave(const QString& codigo) {
     return codigo.left(n);
 }
 
-QString semBrancosAFinal(const QString& texto) {
-    return chave(texto);
-}
-
 } // namespace
 
 // =======================================================================================
@@ -143,12 +139,14 @@ QString comandoDoDiario(const Contexto& c, const Passe& p, bool comEvento) {
     for (int s = 0; s < (comEvento ? kSomas : MovDEv); ++s)
         nomes << u"S."_s + kNomeSoma[s];
     // Lines that no sum can take are left out: the movement lies inside the closing balance.
+    // The group key is an expression so that Firebird sorts the lines instead of walking an
+    // index on BALCO in order, which reads the journal at random (several times slower).
     const QString entidade =
         c.Bim == u"08"_s ? QString() : u"Z.UG = "_s + sql::inteiro(c.Entidade) + u" AND "_s;
     return u"SELECT "_s + colunasDeNivel(u"Y"_s) + u", "_s + nomes.join(u", "_s) +
-           u" FROM (SELECT Z.BALCO, "_s + somas.join(u", "_s) + u" FROM CONDIA_TCE Z WHERE "_s + entidade +
-           u"(("_s + sem.anterior + u") OR ("_s + com.atual +
-           u")) GROUP BY Z.BALCO) S INNER JOIN CONPLA_TCE Y ON Y.BALCO = S.BALCO"_s;
+           u" FROM (SELECT Z.BALCO || '' AS BALCO, "_s + somas.join(u", "_s) +
+           u" FROM CONDIA_TCE Z WHERE "_s + entidade + u"(("_s + sem.anterior + u") OR ("_s + com.atual +
+           u")) GROUP BY 1) S INNER JOIN CONPLA_TCE Y ON Y.BALCO = S.BALCO"_s;
 }
 
 // The reported accounts: the level at which each is selected, as the account queries
@@ -228,7 +226,7 @@ Contas calcular(TDM& dm, const Contexto& ctx, const Passe& passe) {
             l.IDENTIFICADOR_SUP_FINAN = plano.texto(u"IDENTIFICADOR_SUP_FINAN");
             l.SISTEMACONTABIL = plano.texto(u"SISTEMACONTABIL");
             // The CASE of the statement gives a CHAR(2); the level is its number alone.
-            l.NUMNIVELCONTA = semBrancosAFinal(plano.texto(u"NUMNIVELCONTA"));
+            l.NUMNIVELCONTA = chave(plano.texto(u"NUMNIVELCONTA"));
             const auto& somas = porNivel[n - 1];
             const auto it = somas.constFind(chave(plano.texto(u"N"_s + QString::number(n))));
             if (it != somas.cend()) {
@@ -337,7 +335,7 @@ private:
                                                      &l.SALDOATUALCONTADEVEDORA, &l.SALDOATUALCONTACREDORA};
         if (std::all_of(somas.begin(), somas.end(), [](const Decimal* d) { return d->zero(); }))
             return std::nullopt;
-        const QString escrituracao = l.TIPONIVELCONTA == u"S"_s ? u"N"_s : u"S"_s;
+        const QString escrituracao = chave(l.TIPONIVELCONTA) == u"S"_s ? u"N"_s : u"S"_s;
         const auto [anteriorD, anteriorC] = liquido(l.SALDOANTCONTADEVEDORA, l.SALDOANTCONTACREDORA);
         const auto [atualD, atualC] = liquido(l.SALDOATUALCONTADEVEDORA, l.SALDOATUALCONTACREDORA);
         const std::array<QString, 4> liquidos = {valor(anteriorD), valor(anteriorC), valor(atualD),
@@ -398,6 +396,40 @@ QVariant parametro(const QVariant& v) {
         return v.value<Decimal>().texto();
     return v;
 }
+
+// Lines whose entry numbers are saved by one statement.
+constexpr int kLote = 128;
+
+// One statement that stores the entry numbers of up to `linhas` lines by their key, its
+// parameters typed as the columns are.
+class Gravacao {
+public:
+    Gravacao(TDM& dm, int linhas) : m_consulta(dm.Conexao()) {
+        QStringList parametros, atualizacoes;
+        for (int i = 0; i < linhas; ++i) {
+            parametros
+                << u"N%1 TYPE OF COLUMN CONDIA_TCE.SEQ_SAGRES = ?, K%1 TYPE OF COLUMN CONDIA_TCE.SEQUENCIA = ?"_s
+                       .arg(i);
+            atualizacoes << u"UPDATE CONDIA_TCE SET SEQ_SAGRES = :N%1 WHERE SEQUENCIA = :K%1;"_s.arg(i);
+        }
+        m_comando = u"EXECUTE BLOCK ("_s + parametros.join(u", "_s) + u") AS BEGIN "_s +
+                    atualizacoes.join(u' ') + u" END"_s;
+        if (!m_consulta.prepare(m_comando))
+            throw ErroBanco(m_consulta.lastError(), m_comando);
+    }
+    void definir(int i, qint64 numero, const QVariant& sequencia) {
+        m_consulta.bindValue(2 * i, numero);
+        m_consulta.bindValue(2 * i + 1, sequencia);
+    }
+    void executar() {
+        if (!m_consulta.exec())
+            throw ErroBanco(m_consulta.lastError(), m_comando);
+    }
+
+private:
+    QSqlQuery m_consulta;
+    QString m_comando;
+};
 
 class GMovimentoContabil : public Gerador {
 public:
@@ -469,19 +501,22 @@ private:
             }
 
             // The numbers of every entity's lines of the period (for "07", of the closing
-            // entries) are drawn again.
-            dm.executar(c.Bim == u"07"_s
-                            ? u"update CONDIA_TCE set SEQ_SAGRES = Null  WHERE IE = 33 or IE = 34"_s
-                            : u"update CONDIA_TCE set SEQ_SAGRES = Null  WHERE (DATAE >= "_s +
-                                  sql::data(inicio) + u" AND DATAE "_s + sql::ateODia(fim) + u") "_s);
+            // entries) are drawn again; lines without a number are left alone, rewriting them
+            // would change nothing.
+            const QString periodo =
+                u"(DATAE >= "_s + sql::data(inicio) + u" AND DATAE "_s + sql::ateODia(fim) + u") "_s;
+            dm.executar(u"update CONDIA_TCE set SEQ_SAGRES = Null  WHERE "_s +
+                        (c.Bim == u"07"_s ? u"(IE = 33 or IE = 34) "_s : periodo) +
+                        u"AND SEQ_SAGRES IS NOT NULL"_s);
             const Consulta linhas = dm.consultar(
-                u"SELECT A.SEQUENCIA, CASE WHEN A.IE < 4 THEN '1' WHEN A.IE >= 4 AND A.IE < 32 THEN '2' WHEN "
-                u"A.IE >= 32 "
-                u"THEN '3' ELSE '0' END AS TIPO, A.DATAE, COALESCE(A.EVENTO, 0) AS EVENTO, COALESCE(A.CHAVE, "
-                u"0) AS "
-                u"CHAVE, CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' ELSE '3' END AS "
-                u"SISTEMA, "
-                u"A.SEQ_SAGRES FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO WHERE (A.DATAE >= "_s +
+                u"SELECT A.SEQUENCIA, "
+                u"CASE WHEN A.IE < 4 THEN '1' WHEN A.IE >= 4 AND A.IE < 32 THEN '2' WHEN A.IE >= 32 THEN '3' "
+                u"ELSE '0' END AS TIPO, "
+                u"A.DATAE, COALESCE(A.EVENTO, 0) AS EVENTO, COALESCE(A.CHAVE, 0) AS CHAVE, "
+                u"CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' ELSE '3' END AS SISTEMA, "
+                u"A.SEQ_SAGRES "
+                u"FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO "
+                u"WHERE (A.DATAE >= "_s +
                 sql::data(inicio) + u" AND A.DATAE "_s + sql::ateODia(fim) + u") "_s +
                 u"AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) ORDER BY 2,3,4,5,6"_s);
 
@@ -512,20 +547,19 @@ private:
 
             const QString salvando = u"Aguarde\rSalvando Registros..."_s;
             aguarde.mostrar(salvando, 0, total);
-            const int passo = std::max(1, total / 100);
-            {
-                const QString comando = u"UPDATE CONDIA_TCE SET SEQ_SAGRES = ? WHERE SEQUENCIA = ?"_s;
-                QSqlQuery gravar(dm.Conexao());
-                if (!gravar.prepare(comando))
-                    throw ErroBanco(gravar.lastError(), comando);
-                for (int i = 0; i < total; ++i) {
-                    gravar.bindValue(0, primeiro + lancamento[static_cast<size_t>(i)]);
-                    gravar.bindValue(1, parametro(linhas.valorNaLinha(i, cSequencia)));
-                    if (!gravar.exec())
-                        throw ErroBanco(gravar.lastError(), comando);
-                    if ((i + 1) % passo == 0 || i + 1 == total)
-                        aguarde.mostrar(salvando, i + 1, total);
-                }
+            // The numbers go to the database in blocks of lines, one statement per block.
+            std::optional<Gravacao> lote, resto;
+            for (int salvas = 0; salvas < total;) {
+                const int n = std::min(kLote, total - salvas);
+                std::optional<Gravacao>& gravacao = n == kLote ? lote : resto;
+                if (!gravacao)
+                    gravacao.emplace(dm, n);
+                for (int i = 0; i < n; ++i)
+                    gravacao->definir(i, primeiro + lancamento[static_cast<size_t>(salvas + i)],
+                                      parametro(linhas.valorNaLinha(salvas + i, cSequencia)));
+                gravacao->executar();
+                salvas += n;
+                aguarde.mostrar(salvando, salvas, total);
             }
 
             if (trava.isValid())

@@ -28,18 +28,35 @@ public:
     std::function<void(const QString&)> aoAguardar;
 };
 
-// A journal fixture whose updates fail at the third numbered line once armed (a row in
-// FALHA), and one that refuses changes to the lines of a locked entity, as the accounting
-// product guards its closed journal.
-const QString kFalhaNaTerceira = uR"(
-    CREATE TABLE FALHA (ARMADA INTEGER);
+// Updates that fail at the N-th numbered line once armed (N in FALHA), and a journal that
+// refuses changes to the lines of a locked entity, as the accounting product guards its
+// closed journal.
+const QString kFalha = uR"(
+    CREATE TABLE FALHA (NA_GRAVACAO INTEGER);
     CREATE SEQUENCE G_GRAVACOES;
     CREATE EXCEPTION E_FALHA 'falha simulada na gravação';
     SET TERM ^ ;
     CREATE TRIGGER T_FALHA FOR CONDIA_TCE BEFORE UPDATE AS
     BEGIN
       IF (NEW.SEQ_SAGRES IS NOT NULL AND EXISTS (SELECT 1 FROM FALHA)) THEN
-        IF (GEN_ID(G_GRAVACOES, 1) = 3) THEN EXCEPTION E_FALHA;
+        IF (GEN_ID(G_GRAVACOES, 1) = (SELECT NA_GRAVACAO FROM FALHA)) THEN EXCEPTION E_FALHA;
+    END^
+    SET TERM ; ^
+    COMMIT;)"_s;
+
+// Three hundred more lines of May: a hundred entries of three lines.
+const QString kMaio = uR"(
+    SET TERM ^ ;
+    EXECUTE BLOCK AS
+      DECLARE I INTEGER = 0;
+    BEGIN
+      WHILE (I < 300) DO
+      BEGIN
+        INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI)
+        VALUES (1000 + :I, 1, '25.05.2018', IIF(MOD(:I, 3) = 0, '11200000000000000', '51000000000000000'), 10, '1.1-09',
+                'M' || (:I / 3), IIF(MOD(:I, 3) = 0, 2, 0), IIF(MOD(:I, 3) = 0, 0, 1));
+        I = I + 1;
+      END
     END^
     SET TERM ; ^
     COMMIT;)"_s;
@@ -134,6 +151,8 @@ private slots:
     void sextoBimestreEventos();
     void trava_data();
     void trava();
+    void muitasLinhas();
+    void falhaNaNumeracaoNaoPerdeNada_data();
     void falhaNaNumeracaoNaoPerdeNada();
     void cancelamento();
 };
@@ -239,16 +258,42 @@ void TstMovimento::trava() {
     QVERIFY(!a.trava(2).isValid());
 }
 
-// A save refused half-way through the numbering: the run stops with the database's message,
-// the numbers and the lock are as they were, and the file of the earlier run is untouched.
+// Many lines: saved a block at a time, every entry with one number.
+void TstMovimento::muitasLinhas() {
+    Ambiente a(kMaio);
+    QCOMPARE(a.gerar(u"03"_s).size(), 310);
+    QCOMPARE(a.dm.consultar(u"SELECT COUNT(DISTINCT SEQ_SAGRES) AS E FROM CONDIA_TCE WHERE CHAVE "
+                            u"STARTING WITH 'M'"_s)
+                 .texto(u"E"),
+             u"100"_s);
+    QCOMPARE(a.dm.consultar(
+                     u"SELECT COUNT(*) AS N FROM (SELECT CHAVE FROM CONDIA_TCE WHERE CHAVE STARTING WITH 'M' "
+                     u"GROUP BY CHAVE HAVING COUNT(DISTINCT SEQ_SAGRES) <> 1 OR "
+                     u"COUNT(SEQ_SAGRES) <> COUNT(*))"_s)
+                 .inteiro(u"N"),
+             0);
+    QCOMPARE(a.pessoa.progressoAguarde, (QPair<int, int>{310, 310}));
+}
+
+// A save refused half-way through the numbering (in the first block of lines or a later
+// one): the run stops with the database's message, the numbers and the lock are as they
+// were, and the file of the earlier run is untouched.
+void TstMovimento::falhaNaNumeracaoNaoPerdeNada_data() {
+    QTest::addColumn<int>("naGravacao");
+    QTest::newRow("no primeiro bloco") << 3;
+    QTest::newRow("num bloco seguinte") << 200;
+}
+
 void TstMovimento::falhaNaNumeracaoNaoPerdeNada() {
-    Ambiente a(kFalhaNaTerceira + kDiarioTravado);
+    QFETCH(int, naGravacao);
+    Ambiente a(kMaio + kFalha + kDiarioTravado);
     a.gerar(u"03"_s);
+    const QStringList numeros = a.numeros();
     const QByteArray anterior = a.bytes();
     QVERIFY(!anterior.isEmpty());
 
     a.dm.executar(u"UPDATE TABEMPRESA SET TRAVADIARIO = '30.06.2018' WHERE EMPRESA = 1"_s);
-    a.dm.executar(u"INSERT INTO FALHA (ARMADA) VALUES (1)"_s);
+    a.dm.executar(u"INSERT INTO FALHA (NA_GRAVACAO) VALUES (?)"_s, {naGravacao});
     try {
         a.gerar(u"03"_s);
         QFAIL("esperava a falha da gravação");
@@ -257,7 +302,7 @@ void TstMovimento::falhaNaNumeracaoNaoPerdeNada() {
         QVERIFY(!m.isEmpty());
         QVERIFY2(m.first().texto.contains(u"falha simulada na gravação"_s), qPrintable(m.first().texto));
     }
-    QCOMPARE(a.numeros(), kNumerosDoTerceiro);
+    QCOMPARE(a.numeros(), numeros);
     QCOMPARE(a.trava(), QDate(2018, 6, 30));
     QCOMPARE(a.bytes(), anterior);
     QVERIFY(!a.pessoa.aberta);
