@@ -1,8 +1,10 @@
 #include "engine/gerador.h"
 #include "generators/contabil.h"
+#include "generators/cronograma.h"
 #include "suporte/bancoteste.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 
@@ -154,6 +156,7 @@ private slots:
     void muitasLinhas();
     void falhaNaNumeracaoNaoPerdeNada_data();
     void falhaNaNumeracaoNaoPerdeNada();
+    void geracaoInterrompida();
     void cancelamento();
 };
 
@@ -306,6 +309,45 @@ void TstMovimento::falhaNaNumeracaoNaoPerdeNada() {
     QCOMPARE(a.trava(), QDate(2018, 6, 30));
     QCOMPARE(a.bytes(), anterior);
     QVERIFY(!a.pessoa.aberta);
+}
+
+// A whole run whose numbering fails: it stops with the database's error, the files
+// finished before stay whole, there is no movement file, and the lock is as it was.
+void TstMovimento::geracaoInterrompida() {
+    InstalacaoTeste inst(teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s) +
+                         teste::fixture(u"plano_tce.sql"_s) + teste::fixture(u"movimento.sql"_s) + kFalha +
+                         u"UPDATE TABEMPRESA SET TRAVADIARIO = '31.03.2018' WHERE EMPRESA = 1;"
+                         u"INSERT INTO FALHA (NA_GRAVACAO) VALUES (2); COMMIT;"_s);
+    inst.instalarArquivosAuxiliares();
+    TDM dm(inst.instalacao());
+    QVERIFY(dm.conectar().conectado);
+    TACP acp;
+    Pessoa pessoa;
+    TdmGerador g(dm, acp, pessoa);
+    QTemporaryDir saida;
+    g.definirCronograma(geradores::cronograma());
+    g.ctx.Bim = u"03"_s;
+    g.ctx.Ano = u"2018"_s;
+    g.ctx.Entidade = u"1"_s;
+    g.ctx.Caminho = saida.path();
+    g._edtLocal = saida.path();
+    QVERIFY_THROWS_EXCEPTION(ErroBanco, g.Gerar());
+
+    QStringList arquivos;
+    for (QDirIterator it(saida.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile f(it.next());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().endsWith("</Sicap>\r\n"));
+        arquivos << QFileInfo(f).fileName();
+    }
+    QVERIFY(arquivos.contains(u"Orgao.xml"_s));
+    QVERIFY(!arquivos.contains(u"MovimentoContabil.xml"_s));
+    QCOMPARE(dm.consultar(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1"_s).data(u"TRAVADIARIO"),
+             QDate(2018, 3, 31));
+    QCOMPARE(
+        dm.consultar(u"SELECT COUNT(*) AS N FROM CONDIA_TCE WHERE SEQ_SAGRES IS NOT NULL"_s).inteiro(u"N"),
+        0);
+    QVERIFY(!pessoa.aberta);
 }
 
 // A cancel while the records are written: no file; the numbers stay stored.
