@@ -36,13 +36,6 @@ bool fechamento(const QString& bim) {
     return bim == u"07"_s || bim == u"08"_s;
 }
 
-QDate dataDoPeriodo(const QString& texto) {
-    const QDate d = lerData(texto);
-    if (!d.isValid())
-        throw Erro(u"Data do período inválida: \""_s + texto + u"\"."_s);
-    return d;
-}
-
 // Codes compare in the database without their trailing blanks.
 QString chave(const QString& codigo) {
     qsizetype n = codigo.size();

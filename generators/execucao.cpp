@@ -24,13 +24,6 @@ QString ateOBimestre(const Contexto& c, const QString& coluna) {
            u" AND EXTRACT(YEAR FROM "_s + coluna + u") = "_s + kExercicio;
 }
 
-QDate dataDoPeriodo(const QString& texto) {
-    const QDate d = lerData(texto);
-    if (!d.isValid())
-        throw Erro(u"Data do período inválida: \""_s + texto + u"\"."_s);
-    return d;
-}
-
 QString agruparAte(int colunas) {
     QStringList n;
     for (int i = 1; i <= colunas; ++i)
