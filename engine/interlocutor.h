@@ -51,10 +51,13 @@ public:
     }
     void mostrarRelatorio(const Relatorio& relatorio) override;
     void aguarde(const QString& texto, int posicao, int total) override {
-        if (!texto.isEmpty())
+        aguardeAberto = !texto.isEmpty();
+        if (aguardeAberto) {
             aguardes.append(texto);
-        Q_UNUSED(posicao);
-        Q_UNUSED(total);
+            progressoAguarde = {posicao, total};
+        }
+        if (aoAguardar)
+            aoAguardar(texto);
     }
 
     Mensagens mensagens;
@@ -67,6 +70,10 @@ public:
     int atualizacoesProgresso = 0;
     QPair<int, int> ultimoProgresso{0, 0};
     std::function<void()> aoProcessarEventos;
+    // The wait window: open or closed, its last position and total, and a hook.
+    bool aguardeAberto = false;
+    QPair<int, int> progressoAguarde{0, 0};
+    std::function<void(const QString&)> aoAguardar;
 };
 
 } // namespace duduv

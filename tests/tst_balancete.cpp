@@ -17,18 +17,8 @@ namespace balancete = duduv::geradores::balancete;
 
 namespace {
 
-// Records what it is told and whether the wait window is open; a hook acts while it shows.
-class Pessoa : public InterlocutorGravador {
-public:
-    void aguarde(const QString& texto, int posicao, int total) override {
-        InterlocutorGravador::aguarde(texto, posicao, total);
-        aberta = !texto.isEmpty();
-        if (aoAguardar)
-            aoAguardar(texto);
-    }
-    bool aberta = false;
-    std::function<void(const QString&)> aoAguardar;
-};
+// The recorder keeps whether the wait window is open; its hook acts while it shows.
+using Pessoa = InterlocutorGravador;
 
 void definirPeriodo(Contexto& c, const QString& bim) {
     const Periodo p = periodoDaReferencia(bim, u"2018"_s);
@@ -366,7 +356,7 @@ void TstBalancete::janelaDeEsperaEDespejo() {
     bool abertaAoFechar = false;
     a.g.ctx.Tipo_Arq = u"08ª Remessa"_s;
     a.gerar();
-    abertaAoFechar = a.pessoa.aberta;
+    abertaAoFechar = a.pessoa.aguardeAberto;
     qputenv("TMPDIR", antes);
     QCOMPARE(a.pessoa.aguardes, QStringList{u"Aguarde\rPode Demorar!"_s});
     QVERIFY(!abertaAoFechar);
@@ -390,7 +380,7 @@ void TstBalancete::erroDeBanco() {
     QFETCH(QString, sql);
     Ambiente a(u"07"_s, u"1"_s, sql);
     QVERIFY_THROWS_EXCEPTION(ErroBanco, a.gerar());
-    QVERIFY(!a.pessoa.aberta);
+    QVERIFY(!a.pessoa.aguardeAberto);
     QVERIFY(!QFileInfo::exists(a.arquivo()));
 }
 
@@ -401,7 +391,7 @@ void TstBalancete::cancelamento() {
             a.g.ctx.cancelar = true;
     };
     QVERIFY(a.gerar().isEmpty());
-    QVERIFY(!a.pessoa.aberta);
+    QVERIFY(!a.pessoa.aguardeAberto);
     QVERIFY(!QFileInfo::exists(a.arquivo()));
     a.g.CdsGerando.ultimo();
     QVERIFY(a.g.CdsGerando.texto(u"REGISTROS").isEmpty());

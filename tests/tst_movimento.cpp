@@ -14,21 +14,8 @@ using duduv::teste::InstalacaoTeste;
 
 namespace {
 
-// Records what it is told, whether the wait window is open and its last progress.
-class Pessoa : public InterlocutorGravador {
-public:
-    void aguarde(const QString& texto, int posicao, int total) override {
-        InterlocutorGravador::aguarde(texto, posicao, total);
-        aberta = !texto.isEmpty();
-        if (aberta)
-            progressoAguarde = {posicao, total};
-        if (aoAguardar)
-            aoAguardar(texto);
-    }
-    bool aberta = false;
-    QPair<int, int> progressoAguarde;
-    std::function<void(const QString&)> aoAguardar;
-};
+// The recorder keeps whether the wait window is open and its last progress.
+using Pessoa = InterlocutorGravador;
 
 // Updates that fail at the N-th numbered line once armed (N in FALHA), and a journal that
 // refuses changes to the lines of a locked entity, as the accounting product guards its
@@ -185,7 +172,7 @@ void TstMovimento::terceiroBimestre() {
     QCOMPARE(a.pessoa.aguardes.first(), u"Aguarde\rPreparando Movimento..."_s);
     QCOMPARE(a.pessoa.aguardes.last(), u"Aguarde\rSalvando Registros..."_s);
     QCOMPARE(a.pessoa.progressoAguarde, (QPair<int, int>{10, 10}));
-    QVERIFY(!a.pessoa.aberta);
+    QVERIFY(!a.pessoa.aguardeAberto);
     QCOMPARE(a.dm.consultar(u"SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) AS G FROM RDB$DATABASE"_s).inteiro(u"G"),
              6);
 }
@@ -308,7 +295,7 @@ void TstMovimento::falhaNaNumeracaoNaoPerdeNada() {
     QCOMPARE(a.numeros(), numeros);
     QCOMPARE(a.trava(), QDate(2018, 6, 30));
     QCOMPARE(a.bytes(), anterior);
-    QVERIFY(!a.pessoa.aberta);
+    QVERIFY(!a.pessoa.aguardeAberto);
 }
 
 // A whole run whose numbering fails: it stops with the database's error, the files
@@ -347,7 +334,7 @@ void TstMovimento::geracaoInterrompida() {
     QCOMPARE(
         dm.consultar(u"SELECT COUNT(*) AS N FROM CONDIA_TCE WHERE SEQ_SAGRES IS NOT NULL"_s).inteiro(u"N"),
         0);
-    QVERIFY(!pessoa.aberta);
+    QVERIFY(!pessoa.aguardeAberto);
 }
 
 // A cancel while the records are written: no file; the numbers stay stored.
