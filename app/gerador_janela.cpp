@@ -194,10 +194,10 @@ TFrmGerador::TFrmGerador(Aplicacao& app, QWidget* pai) : QWidget(pai), m_app(app
     // The legend of the status icons, two by two so the window fits beside the button bar.
     auto* legenda = new QGridLayout;
     const std::pair<TDMImg::Imagem, QString> itens[] = {
-        {TDMImg::Imagem::Sucesso, u"Arquivo Gerado com Sucesso"_s},
-        {TDMImg::Imagem::Indicativo, u"Arquivo Criado com Erros Indicativos"_s},
-        {TDMImg::Imagem::SemRegistros, u"Arquivo sem Registros"_s},
-        {TDMImg::Imagem::Impeditivo, u"Arquivo Criado com Erros Impeditivos"_s},
+        {TDMImg::Imagem::Sucesso, legendaDoStatus(u"1"_s)},
+        {TDMImg::Imagem::Indicativo, legendaDoStatus(u"4"_s)},
+        {TDMImg::Imagem::SemRegistros, legendaDoStatus(u"3"_s)},
+        {TDMImg::Imagem::Impeditivo, legendaDoStatus(u"0"_s)},
     };
     int posicao = 0;
     for (const auto& [imagem, texto] : itens) {

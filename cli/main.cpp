@@ -1,11 +1,10 @@
 // duduv-gerar: the remittance generator without the window. It runs the same generation
 // as the window: for schedulers and for people who work on a terminal.
-#include "terminal.h"
-
 #include "db/conexao.h"
 #include "engine/gerador.h"
 #include "engine/valores.h"
 #include "generators/cronograma.h"
+#include "terminal.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -45,18 +44,6 @@ const char* kAjuda =
     "Código de saída: 0 gerada sem problemas; 1 com problemas indicativos; 2 com problemas\n"
     "impeditivos; 3 interrompida por uma verificação; 4 cancelada (Ctrl+C); 5 outra falha.\n";
 
-QString statusPorExtenso(const QString& status) {
-    if (status == u"1"_s)
-        return u"Arquivo Gerado com Sucesso"_s;
-    if (status == u"4"_s)
-        return u"Arquivo Criado com Erros Indicativos"_s;
-    if (status == u"3"_s)
-        return u"Arquivo sem Registros"_s;
-    if (status == u"0"_s || status.isEmpty())
-        return u"Arquivo Criado com Erros Impeditivos"_s;
-    return status;
-}
-
 void escrever(FILE* f, const QString& texto) {
     const QByteArray b = texto.toUtf8();
     std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), f);
@@ -93,12 +80,17 @@ QJsonArray linhas(Cds& cds) {
 }
 
 void imprimirRegistro(Cds& registro) {
-    QStringList cabecalho = {u"Arquivo"_s, u"Remessa"_s, u"Registros"_s, u"Data"_s, u"Tamanho"_s, u"Situação"_s};
+    QStringList cabecalho = {u"Arquivo"_s, u"Remessa"_s, u"Registros"_s,
+                             u"Data"_s,    u"Tamanho"_s, u"Situação"_s};
     QList<QStringList> tabela;
     for (registro.primeiro(); !registro.fim(); registro.proximo())
-        tabela.append({registro.texto(u"ARQUIVO"), registro.texto(u"TIPO_ARQUIVO"), registro.texto(u"REGISTROS"),
-                       registro.data(u"DATA").toString(u"dd/MM/yyyy"_s), registro.texto(u"TAMANHO"),
-                       statusPorExtenso(registro.texto(u"STATUS"))});
+        tabela.append({registro.texto(u"ARQUIVO"), registro.texto(u"TIPO_ARQUIVO"),
+                       registro.texto(u"REGISTROS"), registro.data(u"DATA").toString(u"dd/MM/yyyy"_s),
+                       registro.texto(u"TAMANHO"), [&] {
+                           const QString status = registro.texto(u"STATUS");
+                           const QString legenda = legendaDoStatus(status);
+                           return legenda.isEmpty() ? status : legenda;
+                       }()});
     QList<qsizetype> larguras;
     for (const QString& c : cabecalho)
         larguras.append(c.size());
@@ -156,8 +148,9 @@ int main(int argc, char** argv) {
     auto falha = [&](const QString& texto) {
         escrever(stderr, u"Erro: "_s + cli::semRetornos(texto) + u"\n"_s);
         if (emJson)
-            escrever(stdout, QString::fromUtf8(QJsonDocument(QJsonObject{{u"desfecho"_s, u"falha"_s}, {u"erro"_s, texto}})
-                                                   .toJson(QJsonDocument::Indented)));
+            escrever(stdout, QString::fromUtf8(
+                                 QJsonDocument(QJsonObject{{u"desfecho"_s, u"falha"_s}, {u"erro"_s, texto}})
+                                     .toJson(QJsonDocument::Indented)));
         return Falha;
     };
 
@@ -186,7 +179,8 @@ int main(int argc, char** argv) {
         for (const Mensagem& m : conexao.mensagens)
             pessoa.mostrar(m);
         if (!conexao.conectado)
-            return falha(u"não foi possível conectar ao banco "_s + QDir::toNativeSeparators(dm.parametros().banco) +
+            return falha(u"não foi possível conectar ao banco "_s +
+                         QDir::toNativeSeparators(dm.parametros().banco) +
                          (conexao.detalhe.isEmpty() ? QString() : u" ("_s + conexao.detalhe + u")"_s));
 
         const QList<ItemEntidade> entidades = listaEntidades(dm);
@@ -244,7 +238,8 @@ int main(int argc, char** argv) {
                 {u"pasta"_s, desfecho == TdmGerador::Desfecho::Interrompido ? QString() : g.ctx.PathXML},
                 {u"desfecho"_s, desfechoTexto(desfecho)},
                 {u"codigoSaida"_s, codigoSaida},
-                {u"arquivos"_s, desfecho == TdmGerador::Desfecho::Interrompido ? QJsonArray() : linhas(g.CdsGerando)},
+                {u"arquivos"_s,
+                 desfecho == TdmGerador::Desfecho::Interrompido ? QJsonArray() : linhas(g.CdsGerando)},
                 {u"log"_s, linhas(g.CdsLog)},
                 {u"mensagens"_s, pessoa.mensagens()},
                 {u"relatorios"_s, QJsonArray::fromStringList(pessoa.relatorios())},
@@ -261,10 +256,11 @@ int main(int argc, char** argv) {
         for (const Mensagem& m : traduzidas)
             pessoa.mostrar(m);
         if (emJson)
-            escrever(stdout, QString::fromUtf8(QJsonDocument(QJsonObject{{u"desfecho"_s, u"falha"_s},
-                                                                         {u"codigoSaida"_s, int(Falha)},
-                                                                         {u"mensagens"_s, pessoa.mensagens()}})
-                                                   .toJson(QJsonDocument::Indented)));
+            escrever(stdout,
+                     QString::fromUtf8(QJsonDocument(QJsonObject{{u"desfecho"_s, u"falha"_s},
+                                                                 {u"codigoSaida"_s, int(Falha)},
+                                                                 {u"mensagens"_s, pessoa.mensagens()}})
+                                           .toJson(QJsonDocument::Indented)));
         if (traduzidas.isEmpty())
             escrever(stderr, u"Erro: "_s + cli::semRetornos(QString::fromUtf8(e.what())) + u"\n"_s);
         return Falha;

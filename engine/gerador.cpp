@@ -12,8 +12,9 @@ using namespace Qt::StringLiterals;
 namespace duduv {
 
 TdmGerador::TdmGerador(TDM& dm, TACP& acp, Interlocutor& pessoa)
-    : hoje([] { return QDate::currentDate(); }), CdsGeral(dm.nomeConexao()), CdsGerando(u"CdsGerando"_s, layoutGerando()),
-      CdsLog(u"CdsLog"_s, layoutLog()), cdsVer(u"cdsVer"_s, {{u"CODRE"_s, 22}, {u"TIPO"_s, 1}}),
+    : hoje([] { return QDate::currentDate(); }), CdsGeral(dm.nomeConexao()),
+      CdsGerando(u"CdsGerando"_s, layoutGerando()), CdsLog(u"CdsLog"_s, layoutLog()),
+      cdsVer(u"cdsVer"_s, {{u"CODRE"_s, 22}, {u"TIPO"_s, 1}}),
       CdsInconsistencia(u"CdsInconsistencia"_s, {{u"NEMPG"_s, 0, TipoCampo::Inteiro},
                                                  {u"GRUPO_EMP"_s, 3},
                                                  {u"CODIGO_EMP"_s, 3},
@@ -23,8 +24,8 @@ TdmGerador::TdmGerador(TDM& dm, TACP& acp, Interlocutor& pessoa)
                                                  {u"CODIGO_FICHA"_s, 3},
                                                  {u"VINCULO_FICHA"_s, 15},
                                                  {u"VALOR"_s, 0, TipoCampo::Decimal}}),
-      CdsNivel11(u"CdsNivel11"_s, {{u"CODRE"_s, 25}, {u"NOMRE"_s, 60}, {u"NIVEL"_s, 0, TipoCampo::Inteiro}}), m_dm(dm),
-      m_acp(acp), m_pessoa(pessoa) {
+      CdsNivel11(u"CdsNivel11"_s, {{u"CODRE"_s, 25}, {u"NOMRE"_s, 60}, {u"NIVEL"_s, 0, TipoCampo::Inteiro}}),
+      m_dm(dm), m_acp(acp), m_pessoa(pessoa) {
     cdsVer.abrir();
 }
 
@@ -48,6 +49,18 @@ const Layout& TdmGerador::layoutLog() {
         {u"CORRECAO"_s, 255},
     };
     return layout;
+}
+
+QString legendaDoStatus(const QString& status) {
+    if (status == u"1"_s)
+        return u"Arquivo Gerado com Sucesso"_s;
+    if (status == u"4"_s)
+        return u"Arquivo Criado com Erros Indicativos"_s;
+    if (status == u"3"_s)
+        return u"Arquivo sem Registros"_s;
+    if (status == u"0"_s || status.isEmpty())
+        return u"Arquivo Criado com Erros Impeditivos"_s;
+    return {};
 }
 
 QString TdmGerador::pastaDump() {
@@ -147,10 +160,10 @@ bool TdmGerador::GerarXML(const QString& Caminho, const QString& XMLName, Cds& C
         return false;
     const QString N = nomeDoRegistro(XMLName);
     if (N == u"Receita"_s) {
-        static const QStringList meses = {u"realizadaJaneiro"_s, u"realizadaFevereiro"_s, u"realizadaMarco"_s,
-                                          u"realizadaAbril"_s,   u"realizadaMaio"_s,      u"realizadaJunho"_s,
-                                          u"realizadaJulho"_s,   u"realizadaAgosto"_s,    u"realizadaSetembro"_s,
-                                          u"realizadaOutubro"_s, u"realizadaNovembro"_s,  u"realizadaDezembro"_s};
+        static const QStringList meses = {
+            u"realizadaJaneiro"_s,  u"realizadaFevereiro"_s, u"realizadaMarco"_s,    u"realizadaAbril"_s,
+            u"realizadaMaio"_s,     u"realizadaJunho"_s,     u"realizadaJulho"_s,    u"realizadaAgosto"_s,
+            u"realizadaSetembro"_s, u"realizadaOutubro"_s,   u"realizadaNovembro"_s, u"realizadaDezembro"_s};
         CDS.filtrar([](const LinhaCds& linha) {
             for (const QString& mes : meses)
                 if (linha.texto(mes) != u"0.00"_s)
@@ -175,8 +188,8 @@ bool TdmGerador::GerarXML(const QString& Caminho, const QString& XMLName, Cds& C
     } catch (const Erro& e) {
         arquivo.cancelWriting();
         m_pessoa.mostrar({u"Informação"_s, Icone::Informacao,
-                          u"Ocorreu um erro ao gerar o arquivo XML para "_s + N + u"!"_s + u"\r"_s + u"Erro: "_s +
-                              e.mensagem() + u"\r"_s + u"Arquivo será ignorado!"_s});
+                          u"Ocorreu um erro ao gerar o arquivo XML para "_s + N + u"!"_s + u"\r"_s +
+                              u"Erro: "_s + e.mensagem() + u"\r"_s + u"Arquivo será ignorado!"_s});
         return false;
     }
     return true;

@@ -77,8 +77,8 @@ public:
 
     Contexto ctx;
     BarraProgresso tela;
-    bool modoDesign = false;           // "design" as the second command-line argument
-    std::function<QDate()> hoje;       // today's date; tests fix it
+    bool modoDesign = false;     // "design" as the second command-line argument
+    std::function<QDate()> hoje; // today's date; tests fix it
 
     Consulta CdsGeral;
     Cds CdsGerando; // registry of generated files
@@ -159,6 +159,10 @@ private:
     };
     QHash<QString, Receita> m_cdsREC; // revenue catalogue cache, by the first 22 characters
 };
+
+// The words of the legend for a registry status: 1 success, 4 indicative, 3 no records,
+// 0 or no value impeditive; any other value has none.
+QString legendaDoStatus(const QString& status);
 
 // The period of a reference: months, first and last day (dd/mm/yyyy) and progress steps.
 // Reference "00" has no period of its own (only the steps).

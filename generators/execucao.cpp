@@ -10,8 +10,6 @@ using namespace Qt::StringLiterals;
 namespace duduv::geradores {
 namespace {
 
-const QString kExercicio = u"(SELECT CADCLI.MEXER FROM CADCLI)"_s;
-
 // The month of `coluna` in the bimester and its year the exercise.
 QString noBimestre(const Contexto& c, const QString& coluna) {
     return u"EXTRACT(MONTH FROM "_s + coluna + u") IN ("_s + sql::texto(c.Mes1) + u","_s +

@@ -9,8 +9,6 @@ using namespace Qt::StringLiterals;
 namespace duduv::geradores {
 namespace {
 
-const QString kExercicio = u"(SELECT CADCLI.MEXER FROM CADCLI)"_s;
-
 // An action of the multi-year plan counts when it is new, or when an amending law that
 // starts on or before 1 January of the exercise included it.
 QString condicaoPpa(const QString& aliasLei, const QString& ou = u"or"_s) {

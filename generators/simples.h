@@ -4,6 +4,9 @@
 
 namespace duduv::geradores {
 
+// The exercise year, as the statements read it.
+inline const QString kExercicio = QStringLiteral("(SELECT CADCLI.MEXER FROM CADCLI)");
+
 // A generator whose file, record set and layout are fixed; it supplies only how its
 // records are filled.
 class GeradorSimples : public Gerador {
