@@ -20,11 +20,13 @@ Mensagem atencao(const QString& texto, Icone icone = Icone::Informacao) { return
 Mensagem estrutura(const QString& texto) { return {u"ERRO DE ESTRUTURA"_s, Icone::Informacao, texto}; }
 
 // The sentence that points to the support site; without a site it is left out, so the
-// message still reads well.
-QString noSite(const QString& antes, const Suporte& s, const QString& depois = u"."_s) {
+// message still reads well. `ligacao` joins it to what comes before (" ou" when another
+// way to update was named).
+QString noSite(const QString& antes, const Suporte& s, const QString& depois = u"."_s,
+               const QString& ligacao = u" ou"_s) {
     if (s.site.trimmed().isEmpty())
         return antes + depois;
-    return antes + u" ou pela internet no site \""_s + s.site + u"\" - \"Downloads\""_s + depois;
+    return antes + ligacao + u" pela internet no site \""_s + s.site + u"\" - \"Downloads\""_s + depois;
 }
 
 QString contato(const Suporte& s) {
@@ -79,7 +81,8 @@ Mensagens regrasConjunto(const QString& t, const Suporte& s) {
     if (pField >= 0 && u.contains(u"IS NOT OF THE EXPECTED TYPE"_s))
         return {estrutura(u"O Tipo do Campo \""_s + nomeDoCampo(t, pField) + u"\" foi modificado !!  "_s + u"\r"_s + kS1 +
                           u"\r"_s + kS3 + u"\r\r"_s +
-                          noSite(u"Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\""_s, s))};
+                          noSite(u"Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\""_s, s,
+                                 u"."_s, QString()))};
     if (t == u"Key violation"_s)
         return {atencao(u"Não foi possível inserir este Registro. Violação de Chave!!"_s, Icone::Aviso)};
     if (t == u"Master has detail records. Cannot delete or modify."_s)
@@ -98,8 +101,9 @@ Mensagens regrasConjunto(const QString& t, const Suporte& s) {
     if (t == u"Record/Key deleted"_s)
         return {atencao(u"Este registro foi excluído por outro usuário!!"_s)};
     if (t.contains(u"Field value required"_s)) {
+        // At most P + 27 characters, P counted from 1 as the data layer counts positions.
         const qsizetype p = t.indexOf(u"Field:"_s);
-        const QString n = p < 0 ? QString() : t.mid(p + 7, 20);
+        const QString n = p < 0 ? QString() : t.mid(p + 7, p + 1 + 27);
         return {atencao(u"O Campo "_s + n + u" deve ser preenchido!!"_s)};
     }
     if (t == u"Cannot perform this operation on a closed dataset"_s)

@@ -65,6 +65,19 @@ void TstTraducao::appException_data() {
            u"arquivos!!!\rComo: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\rCaso a "
            u"atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" pelo \"ATUALIZADOR "
            u"AUTOMÁTICO\" ou pela internet no site \"www.suporte.exemplo\" - \"Downloads\"."_s;
+    QTest::newRow("tipo modificado")
+        << C << "CdsLog: Field 'VALOR' is not of the expected type"
+        << u"ERRO DE ESTRUTURA | O Tipo do Campo \"VALOR\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\r"
+           u"Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da "
+           u"Estrutura\"!!!\r\rCaso a atualização não resolver o problema, atualize a \"Definição das tabelas\" pela "
+           u"internet no site \"www.suporte.exemplo\" - \"Downloads\"."_s;
+    // "Field:" at position 23 (counted from 1): the name is cut at 23 + 27 = 50 characters.
+    const QString nome60 = QString(45, u'N') + u"ABCDEFGHIJKLMNO"_s;
+    QTest::newRow("value required nome longo") << C << u"Field value required. Field: "_s + nome60
+                                               << u"Atenção | O Campo "_s + nome60.left(50) + u" deve ser preenchido!!"_s;
+    QTest::newRow("value required nome inteiro")
+        << C << "Field value required. Field: CODIGO_DA_UNIDADE_ORCAMENTARIA"
+        << "Atenção | O Campo CODIGO_DA_UNIDADE_ORCAMENTARIA deve ser preenchido!!";
     QTest::newRow("faixa") << C << "15 is not a valid value for field 'IDADE'. The allowed range is 1 to 10"
                            << "Atenção | O Valor Informado de: <15%> é Inválido!!  O Valor do Campo  <IDADE>  deve estar "
                               "entre  <1>  e  <10%>";
