@@ -2,9 +2,9 @@
 
 #include "aplicacao.h"
 #include "estilo.h"
-#include "gerador_janela.h"
+#include "grade.h"
 #include "mensagens.h"
-#include "principal.h"
+#include "versao.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "gerador_janela.h"
 
 #include "aplicacao.h"
-#include "db/ini.h"
 #include "estilo.h"
+#include "grade.h"
 #include "mensagens.h"
-#include "principal.h"
+#include "versao.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,27 +102,6 @@ QVariant ModeloRegistro::headerData(int secao, Qt::Orientation orientacao, int p
 void ModeloRegistro::atualizar() {
     beginResetModel();
     endResetModel();
-}
-
-void DelegadoGrade::paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
-                          const QModelIndex& indice) const {
-    const bool destaque = opcao.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-    const QColor fundo =
-        destaque ? estilo::kDestaque : (indice.row() % 2 == 0 ? estilo::kLinhaImpar : estilo::kLinhaPar);
-    pintor->fillRect(opcao.rect, fundo);
-    const QVariant icone = indice.data(Qt::DecorationRole);
-    if (icone.canConvert<QIcon>() && !icone.value<QIcon>().isNull()) {
-        const int lado = std::max(8, std::min(16, opcao.rect.height() - 2));
-        icone.value<QIcon>().paint(pintor, QRect(opcao.rect.x() + 5, opcao.rect.y() + 1, lado, lado));
-        return;
-    }
-    QStyleOptionViewItem o = opcao;
-    initStyleOption(&o, indice);
-    o.palette.setColor(QPalette::Text, Qt::black);
-    o.palette.setColor(QPalette::HighlightedText, Qt::black);
-    o.backgroundBrush = fundo;
-    o.state &= ~QStyle::State_Selected;
-    QStyledItemDelegate::paint(pintor, o, indice);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -264,12 +242,10 @@ void TFrmGerador::aoMostrar() {
     }
     m_cbEnt->setCurrentIndex(m_cbEnt->count() > 0 ? selecionada : -1);
 
-    const QString pasta = dm.instalacao().RetornaCaminho(u"D");
-    const IniFile ini = IniFile::ler(Instalacao::localizarArquivo(pasta, u"ZENTAPARAM.INI"_s));
-    m_edtLocal->setText(ini.valor(u"PZENTA", u"CAMINHO"));
-    const QString unidade = ini.valor(u"PZENTA", u"UNIDADE");
-    if (unidade.contains(QRegularExpression(u"\\d"_s))) {
-        const int posicao = unidade.trimmed().toInt();
+    const Lembranca lembranca = lerLembranca(dm);
+    m_edtLocal->setText(lembranca.pasta);
+    if (lembranca.posicaoEntidade) {
+        const int posicao = *lembranca.posicaoEntidade;
         m_cbEnt->setCurrentIndex(posicao >= 0 && posicao < m_cbEnt->count() ? posicao : -1);
     }
     m_modelo->atualizar();
@@ -311,7 +287,6 @@ void TFrmGerador::gerarArquivos() {
         return;
     }
     TdmGerador& g = m_app.gerador();
-    const QString ano = m_app.dm().consultar(u"SELECT MEXER FROM CADCLI"_s).texto(u"MEXER");
     // The entity item starts with its five-digit code; anything else is a conversion error.
     const QString item = m_cbEnt->currentText();
     bool ok = false;
@@ -321,14 +296,9 @@ void TFrmGerador::gerarArquivos() {
 
     habilitarEntradas(false);
     m_executando = true;
-    g.ctx.Bim = m_cbRef->currentText().left(2);
-    g.ctx.Ano = ano;
-    g.ctx.Entidade = QString::number(entidade);
-    g.ctx.Caminho = m_edtLocal->text();
-    g._edtLocal = m_edtLocal->text();
-    g._CbEntItemIndex = m_cbEnt->currentIndex();
+    const PedidoGeracao pedido{m_cbRef->currentText().left(2), entidade, m_edtLocal->text()};
     try {
-        g.Gerar();
+        g.Gerar(pedido);
     } catch (...) {
         // The inputs stay disabled; "Cancelar" re-enables them.
         m_executando = false;

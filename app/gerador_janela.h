@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QComboBox;
@@ -32,16 +31,6 @@ public:
 private:
     Cds& m_registro;
     const Aplicacao& m_app;
-};
-
-// Grid cells: row colours by record-number parity, the highlight colour for the selected
-// row, and the status icon drawn 5 pixels from the left and 1 from the top.
-class DelegadoGrade : public QStyledItemDelegate {
-    Q_OBJECT
-
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override;
 };
 
 // The generation window: reference, entity and folder, the run, its progress and the

@@ -6,6 +6,7 @@
 #include "estilo.h"
 #include "gerador_janela.h"
 #include "mensagens.h"
+#include "versao.h"
 #include "visualizador.h"
 
 #include <QCoreApplication>
@@ -55,13 +56,6 @@ QWidget* painel(QWidget* pai, const QString& nome) {
 }
 
 } // namespace
-
-QString VersaoArquivo() {
-    QStringList partes = QStringLiteral(DUDUV_VERSAO).split(u'.');
-    while (partes.size() < 4)
-        partes << u"0"_s;
-    return partes.mid(0, 4).join(u'.');
-}
 
 QString legendaPrincipal(const QString& executavel, bool modoDesign) {
     QString legenda = u"DUD-UV"_s;

@@ -70,7 +70,5 @@ private:
 
 // "VORN 8.0 - MÓDULO DUD-UV - Atualizado dia ..." from the program's own executable.
 QString legendaPrincipal(const QString& executavel, bool modoDesign);
-// The program's version as four numbers: major.minor.release.build.
-QString VersaoArquivo();
 
 } // namespace duduv

@@ -244,18 +244,18 @@ Figuras medir(TDM& dm, TACP& acp) {
     g.ctx.Caminho = saida.path();
     g.defineCaminhoCSV(u"BIM062023/"_s);
 
-    auto balancete = geradores::BalanceteVerificacao();
+    const Definicao& balancete = geradores::BalanceteVerificacao();
     t.restart();
-    g.executar(*balancete);
+    g.executar(balancete);
     f.balancete = segundos(t);
-    f.registrosBalancete = acp.conjunto(balancete->conjunto()).quantidade();
+    f.registrosBalancete = acp.conjunto(balancete.conjunto).quantidade();
 
-    auto movimento = geradores::MovimentoContabil();
+    const Definicao& movimento = geradores::MovimentoContabil();
     t.restart();
-    g.executar(*movimento);
+    g.executar(movimento);
     f.movimento = segundos(t);
     f.numeracao = pessoa.fim;
-    f.registrosMovimento = acp.conjunto(movimento->conjunto()).quantidade();
+    f.registrosMovimento = acp.conjunto(movimento.conjunto).quantidade();
     return f;
 }
 

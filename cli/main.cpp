@@ -199,11 +199,7 @@ int main(int argc, char** argv) {
         const qint64 codigo = parser.value(entidade).trimmed().toLongLong(&ok);
         if (!ok || codigo < 0)
             return falha(u"Código de entidade inválido: \""_s + parser.value(entidade) + u"\"."_s);
-        qsizetype posicao = -1;
-        for (qsizetype i = 0; i < entidades.size(); ++i)
-            if (entidades[i].codigo == codigo)
-                posicao = i;
-        if (posicao < 0 && codigo != 0)
+        if (posicaoDaEntidade(entidades, codigo) < 0 && codigo != 0)
             return falha(u"Entidade "_s + QString::number(codigo) + u" não encontrada."_s);
         pastaSaida = parser.value(saida).trimmed();
         if (pastaSaida.isEmpty())
@@ -211,15 +207,8 @@ int main(int argc, char** argv) {
         if (!QFileInfo(pastaSaida).isDir())
             return falha(u"Local onde o Arquivo será gerado Inexistente!"_s + u" ("_s + pastaSaida + u")"_s);
 
-        g.ctx.Bim = bim;
-        g.ctx.Ano = dm.consultar(u"SELECT MEXER FROM CADCLI"_s).texto(u"MEXER").trimmed();
-        g.ctx.Entidade = QString::number(codigo);
-        g.ctx.Caminho = pastaSaida;
-        g._edtLocal = pastaSaida;
-        g._CbEntItemIndex = static_cast<int>(posicao);
-
         cli::InterlocutorTerminal::instalarCtrlC();
-        const TdmGerador::Desfecho desfecho = g.Gerar();
+        const TdmGerador::Desfecho desfecho = g.Gerar({bim, codigo, pastaSaida});
         pessoa.progresso(0, 0);
 
         int codigoSaida = Sucesso;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -123,7 +124,8 @@ void TdmGerador::LOG(QStringView TipoErro, const QString& Problema, const QStrin
     CdsLog.gravar();
 }
 
-void TdmGerador::Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetype size, Cds& cds) {
+void TdmGerador::Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetype size, Cds& cds,
+                           const RegrasEscrita& regras) {
     Q_UNUSED(Tipo);
     if (ctx.cancelar)
         return;
@@ -136,7 +138,7 @@ void TdmGerador::Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetyp
             // a dump that cannot be written must not stop the remittance
         }
     }
-    const bool escrito = GerarXML(ctx.PathXML, arquivo, cds);
+    const bool escrito = GerarXML(ctx.PathXML, arquivo, cds, regras);
     const QFileInfo info(ctx.PathXML + arquivo);
     const qint64 bytes = escrito && info.exists() ? info.size() : (size > 0 ? 1024 : 0);
     CdsGerando.ultimo();
@@ -154,32 +156,23 @@ void TdmGerador::Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetyp
     ctx.Erro = false;
 }
 
-bool TdmGerador::GerarXML(const QString& Caminho, const QString& XMLName, Cds& CDS) {
+bool TdmGerador::GerarXML(const QString& Caminho, const QString& XMLName, Cds& CDS,
+                          const RegrasEscrita& regras) {
     Q_UNUSED(Caminho); // the file always goes to PathXML
     if (ctx.cancelar)
         return false;
     const QString N = nomeDoRegistro(XMLName);
-    if (N == u"Receita"_s) {
-        static const QStringList meses = {
-            u"realizadaJaneiro"_s,  u"realizadaFevereiro"_s, u"realizadaMarco"_s,    u"realizadaAbril"_s,
-            u"realizadaMaio"_s,     u"realizadaJunho"_s,     u"realizadaJulho"_s,    u"realizadaAgosto"_s,
-            u"realizadaSetembro"_s, u"realizadaOutubro"_s,   u"realizadaNovembro"_s, u"realizadaDezembro"_s};
-        CDS.filtrar([](const LinhaCds& linha) {
-            for (const QString& mes : meses)
-                if (linha.texto(mes) != u"0.00"_s)
-                    return true;
-            return false;
-        });
-    } else {
+    if (regras.registrosEscritos)
+        CDS.filtrar(regras.registrosEscritos);
+    else
         CDS.removerFiltro();
-    }
     // Written aside and renamed into place when complete: a failure or a cancel never
     // leaves a truncated file under the final name.
     QSaveFile arquivo(ctx.PathXML + XMLName);
     try {
         if (!arquivo.open(QIODevice::WriteOnly))
             throw Erro(arquivo.errorString());
-        if (!escreverSicap(arquivo, N, CDS, &ctx.cancelar)) {
+        if (!escreverSicap(arquivo, N, CDS, regras.omitirVazios, &ctx.cancelar)) {
             arquivo.cancelWriting();
             return false;
         }
@@ -215,35 +208,79 @@ void TdmGerador::atualizaProgressBar(int posicao, int total, bool incr1) {
     m_pessoa.progresso(tela.concluidos, tela.passos);
 }
 
-void TdmGerador::executar(Gerador& gerador) {
+void TdmGerador::executar(const Definicao& d) {
     if (ctx.cancelar)
         return;
-    CRIAR_ARQ(ctx.Tipo_Arq, gerador.arquivo());
-    Cds& cds = m_acp.conjunto(gerador.conjunto());
-    cds.recriar(gerador.layout());
-    if (!gerador.preencher(*this, cds) || ctx.cancelar)
+    CRIAR_ARQ(ctx.Tipo_Arq, d.arquivo);
+    Cds& cds = m_acp.conjunto(d.conjunto);
+    cds.recriar(d.layout());
+    if (d.preparar)
+        d.preparar(*this);
+    const bool completo = d.preencher ? d.preencher(*this, cds) : preencher(d, cds);
+    if (!completo || ctx.cancelar)
         return;
     cds.gravar();
-    Fecha_arq(ctx.Tipo_Arq, gerador.arquivo(), cds.quantidade(), cds);
+    Fecha_arq(ctx.Tipo_Arq, d.arquivo, cds.quantidade(), cds, d.escrita);
 }
 
-void TdmGerador::preencher(Cds& cds, const Consulta& q, std::initializer_list<Mapa> mapa) {
+void TdmGerador::acrescentar(Cds& cds, const Definicao& d, const Linha& linha) {
     cds.acrescentar();
-    for (const Mapa& m : mapa) {
-        int tamanho = m.tamanho;
-        if (tamanho < 0) {
-            const int i = cds.indice(m.campo);
-            tamanho = m.tipo == u'V' ? 2 : (i >= 0 ? cds.layout()[i].largura : 0);
+    try {
+        for (int i = 0; i < d.elementos.size(); ++i) {
+            const Elemento& e = d.elementos[i];
+            const std::optional<QString> valor = e.fonte.valor(linha);
+            if (!valor)
+                continue;
+            if (e.tipo == kComoEsta) {
+                cds.definir(e.nome, *valor);
+                continue;
+            }
+            // For "V" the argument is the number of decimals and the field's width does not
+            // cut; an integer field takes the digits as they are.
+            cds.definir(e.nome, Ret(QStringView(&e.tipo, 1), *valor, e.argumento));
         }
-        cds.definir(m.campo, Ret(QStringView(&m.tipo, 1), q.texto(m.coluna), tamanho));
+        if (d.verificar)
+            d.verificar(linha);
+    } catch (...) {
+        cds.cancelar();
+        throw;
     }
+    cds.gravar();
 }
 
-bool TdmGerador::paraCadaLinha(const std::function<void()>& linha) {
+// The definition loop: the file's statement, a record per row, and every value that cannot
+// be formatted named in one message, so one round of corrections fixes them all.
+bool TdmGerador::preencher(const Definicao& d, Cds& cds) {
+    const Comando comando = d.comando(ctx);
+    SQL(comando.texto, comando.filtrar);
+    constexpr int kMaximoNomeados = 20;
+    QStringList invalidos;
+    QSet<QString> vistos;
+    int outros = 0;
     for (CdsGeral.primeiro(); !CdsGeral.fim(); CdsGeral.proximo()) {
-        linha();
+        const Linha linha(*this, CdsGeral, cds);
+        if (!d.incluir || d.incluir(linha)) {
+            try {
+                acrescentar(cds, d, linha);
+            } catch (const ErroConversao& e) {
+                if (vistos.contains(e.mensagem()))
+                    continue;
+                vistos.insert(e.mensagem());
+                if (invalidos.size() < kMaximoNomeados)
+                    invalidos << e.mensagem();
+                else
+                    ++outros;
+            }
+        }
         if (ctx.cancelar)
             return false;
+    }
+    if (!invalidos.isEmpty()) {
+        QString mensagem = invalidos.join(u'\r');
+        if (outros > 0)
+            mensagem += u"\r... e mais "_s + QString::number(outros) +
+                        (outros == 1 ? u" valor inválido."_s : u" valores inválidos."_s);
+        throw ErroConversao(mensagem);
     }
     return true;
 }

@@ -2,29 +2,37 @@
 
 #include "cds.h"
 #include "db/conexao.h"
+#include "definicao.h"
 #include "interlocutor.h"
+#include "pedido.h"
 #include "tacp.h"
 
 #include <QDate>
 #include <QHash>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 namespace duduv {
 
-class Gerador;
 class Relatorio;
 
-// One row of the run's schedule: a generator, its file, the references it runs for, and
-// where it stands in the execution part of the closing remittances ("07", "08").
+// When a file of the schedule is written: the registers and the planning under the run's
+// first label, the accounting and execution files under the second (in the closing
+// remittances in their own order), the remittance header last.
+enum class Fase { Cadastros, Contabil, Execucao, Cabecalho };
+
+// One row of the run's schedule: the file's definition (its name is stated there), its
+// order and phase, the references it runs for, and where it stands in the execution part
+// of the closing remittances ("07", "08").
 struct Etapa {
     int ordem = 0;
-    QString gerador;
-    QString arquivo;
+    Fase fase = Fase::Cadastros;
     QStringList referencias;  // "00".."08"
     int ordemFechamento = -1; // position in the closing remittances' order; -1 when it is not there
-    std::function<std::unique_ptr<Gerador>()> criar;
+    const Definicao* definicao = nullptr;
+
+    const QString& arquivo() const { return definicao->arquivo; }
+    const QString& gerador() const { return definicao->gerador; }
 };
 using Cronograma = std::vector<Etapa>;
 
@@ -56,15 +64,6 @@ struct BarraProgresso {
     int concluidos = 0;
 };
 
-// How one column of a query fills one field of a record: the kind and width given to Ret
-// (width -1 takes the field's own width; for "V" it is the decimals).
-struct Mapa {
-    QString campo;
-    char16_t tipo;
-    QString coluna;
-    int tamanho = -1;
-};
-
 // The generation module: run context, general result set, value formatting, the start and
 // end of every file, the validation log and the registry of generated files.
 class TdmGerador {
@@ -91,20 +90,19 @@ public:
     void SQL(const QString& T, bool FILTER);
     void CRIAR_ARQ(const QString& Tipo, const QString& arq);
     void LOG(QStringView TipoErro, const QString& Problema, const QString& correcao);
-    void Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetype size, Cds& cds);
-    bool GerarXML(const QString& Caminho, const QString& XMLName, Cds& CDS);
+    // `regras`: what the writer does particularly for this file (its definition's).
+    void Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetype size, Cds& cds,
+                   const RegrasEscrita& regras = {});
+    bool GerarXML(const QString& Caminho, const QString& XMLName, Cds& CDS, const RegrasEscrita& regras = {});
     void defineCaminhoCSV(const QString& NomePasta);
     void atualizaProgressBar(int posicao, int total, bool incr1);
 
-    // The generator contract: start the file, recreate its record set, let the generator
-    // fill it, finish the file (unless cancelled).
-    void executar(Gerador& gerador);
-
-    // Appends a record to `cds` filled from the current row of `q` by the mapping.
-    void preencher(Cds& cds, const Consulta& q, std::initializer_list<Mapa> mapa);
-    // Walks the visible rows of CdsGeral, stopping when the run is cancelled. False when
-    // it stopped early.
-    bool paraCadaLinha(const std::function<void()>& linha);
+    // The generator contract, for one file's definition: start the file, recreate its
+    // record set, make its records, finish the file (unless cancelled).
+    void executar(const Definicao& definicao);
+    // Appends the record of one row to `cds` by the definition's layout, then runs its
+    // per-row checks. Raises ErroConversao when a value cannot be formatted.
+    void acrescentar(Cds& cds, const Definicao& definicao, const Linha& linha);
 
     // The folder of the developer dumps of design mode.
     static QString pastaDump();
@@ -131,10 +129,19 @@ public:
     enum class Desfecho { Gerado, Interrompido, Cancelado };
     void definirCronograma(Cronograma cronograma) { m_cronograma = std::move(cronograma); }
     const Cronograma& cronograma() const { return m_cronograma; }
-    Desfecho Gerar();
+    // The whole remittance of a request: period, remembered choices, pre-checks, the
+    // schedule, closing and the diary lock.
+    Desfecho Gerar(const PedidoGeracao& pedido);
 
-    QString _edtLocal;       // the window's folder text, remembered in ZENTAPARAM.INI
-    int _CbEntItemIndex = 0; // the entity's position in the window's list
+    // The run's context for a request: reference, exercise (read from the database),
+    // entity, folder and the reference's period; reference "00" keeps the period fields
+    // as they are. Raises Erro for a reference that does not exist.
+    void definirPedido(const PedidoGeracao& pedido);
+    // The output sub-folder, the first label, the entity filter and the commitment-number
+    // setting, as the run sets them once its pre-checks have passed.
+    void prepararRemessa();
+    // The label of the accounting and execution files of the reference.
+    static QString segundoRotulo(const QString& bim);
 
     Cds CdsInconsistencia; // commitments whose resource link differs from their sheet's
     Cds CdsNivel11;        // revenue classifications of level 11
@@ -146,8 +153,8 @@ public:
     bool carregarLog();
 
 private:
-    bool preVerificacoes();
     void executarCronograma();
+    bool preencher(const Definicao& definicao, Cds& cds);
     void carregarReceitas();
 
     TDM& m_dm;
@@ -163,33 +170,5 @@ private:
 // The words of the legend for a registry status: 1 success, 4 indicative, 3 no records,
 // 0 or no value impeditive; any other value has none.
 QString legendaDoStatus(const QString& status);
-
-// The period of a reference: months, first and last day (dd/mm/yyyy) and progress steps.
-// Reference "00" has no period of its own (only the steps).
-struct Periodo {
-    QString Mes1, Mes2, dtini, dtfim;
-    int passos = 0;
-};
-Periodo periodoDaReferencia(const QString& bim, const QString& ano);
-
-// The entity list as the generation window shows it: "SELECT * FROM TABEMPRESA ORDER BY
-// NOME ASC", each item the code with five digits, " - " and the name.
-struct ItemEntidade {
-    qint64 codigo;
-    QString texto;
-};
-QList<ItemEntidade> listaEntidades(TDM& dm);
-
-// One SICAP file: its name, its record set and layout, and how it is filled. A
-// generator's source holds only its queries, its layout mapping and its validations.
-class Gerador {
-public:
-    virtual ~Gerador() = default;
-    virtual QString arquivo() const = 0;
-    virtual QString conjunto() const = 0;
-    virtual const Layout& layout() const = 0;
-    // Queries, rows and validations. False when the run was cancelled half-way.
-    virtual bool preencher(TdmGerador& g, Cds& cds) = 0;
-};
 
 } // namespace duduv

@@ -31,6 +31,23 @@ public:
     virtual void aguarde(const QString& texto, int posicao = 0, int total = 0) = 0;
 };
 
+// The wait window, closed however the work that opened it leaves: finished, cancelled or
+// failed.
+class Aguarde {
+public:
+    Aguarde(Interlocutor& pessoa, const QString& texto) : m_pessoa(pessoa) { m_pessoa.aguarde(texto); }
+    ~Aguarde() { m_pessoa.aguarde(QString()); }
+    Aguarde(const Aguarde&) = delete;
+    Aguarde& operator=(const Aguarde&) = delete;
+    // A new text, and in progress mode a position out of a total.
+    void mostrar(const QString& texto, int posicao = 0, int total = 0) {
+        m_pessoa.aguarde(texto, posicao, total);
+    }
+
+private:
+    Interlocutor& m_pessoa;
+};
+
 // Records everything it is told; answers questions with a fixed reply. Tests use it, and a
 // hook lets a test act while the engine processes events (to cancel, say).
 class InterlocutorGravador : public Interlocutor {

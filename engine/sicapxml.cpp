@@ -40,12 +40,12 @@ QString nomeDoRegistro(const QString& arquivo) {
     return n;
 }
 
-bool escreverSicap(QIODevice& saida, const QString& nomeRegistro, const Cds& cds, const bool* cancelar) {
+bool escreverSicap(QIODevice& saida, const QString& nomeRegistro, const Cds& cds,
+                   const QStringList& omitirVazios, const bool* cancelar) {
     auto cancelado = [cancelar] { return cancelar && *cancelar; };
     const QByteArray registro = nomeRegistro.toLatin1();
     const QByteArray abre = '<' + registro + ">\r\n";
     const QByteArray fecha = "</" + registro + ">\r\n";
-    const bool ehEmpenho = nomeRegistro == u"Empenho"_s;
 
     // Tags once per field, not once per value.
     struct Tag {
@@ -55,7 +55,7 @@ bool escreverSicap(QIODevice& saida, const QString& nomeRegistro, const Cds& cds
     std::vector<Tag> tags;
     for (const Campo& c : cds.layout()) {
         const QByteArray e = c.elemento().toLatin1();
-        tags.push_back({'<' + e + '>', "</" + e + ">\r\n", ehEmpenho && c.elemento() == u"dataContrato"_s});
+        tags.push_back({'<' + e + '>', "</" + e + ">\r\n", omitirVazios.contains(c.elemento())});
     }
 
     escrever(saida, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n");

@@ -1,6 +1,7 @@
 #include "contabil.h"
 
 #include "db/sqlvalor.h"
+#include "engine/diario.h"
 #include "engine/valores.h"
 
 #include <QDir>
@@ -16,21 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace duduv::geradores {
 namespace {
-
-// The wait window, closed however the generator leaves: finished, cancelled or failed.
-class Aguarde {
-public:
-    Aguarde(Interlocutor& pessoa, const QString& texto) : m_pessoa(pessoa) { m_pessoa.aguarde(texto); }
-    ~Aguarde() { m_pessoa.aguarde(QString()); }
-    Aguarde(const Aguarde&) = delete;
-    Aguarde& operator=(const Aguarde&) = delete;
-    void mostrar(const QString& texto, int posicao = 0, int total = 0) {
-        m_pessoa.aguarde(texto, posicao, total);
-    }
-
-private:
-    Interlocutor& m_pessoa;
-};
 
 bool fechamento(const QString& bim) {
     return bim == u"07"_s || bim == u"08"_s;
@@ -253,24 +239,6 @@ Contas calcular(TDM& dm, const Contexto& ctx, const Passe& passe) {
 
 namespace {
 
-const Layout kBalanceteVerificacao = {
-    {u"idOrgao"_s, 2},
-    {u"idUnidadeOrcamentaria"_s, 4},
-    {u"contaContabil"_s, 17},
-    {u"saldoAnteriorContaDevedora"_s, 15},
-    {u"saldoAnteriorContaCredora"_s, 15},
-    {u"movimentoContaDevedora"_s, 15},
-    {u"movimentoContaCredora"_s, 15},
-    {u"saldoAtualContaDevedora"_s, 15},
-    {u"saldoAtualContaCredora"_s, 15},
-    {u"descricao"_s, 255},
-    {u"escrituracao"_s, 1},
-    {u"indicadorSuperavitFinanceiro"_s, 1},
-    {u"numeroNivelConta"_s, 2},
-    {u"sistemaContabil"_s, 1},
-    {u"tipoBalancete"_s, 1},
-};
-
 QString valor(const Decimal& d) {
     return Ret(u"V", d.texto(-1, u','), 2);
 }
@@ -283,105 +251,116 @@ std::pair<Decimal, Decimal> liquido(const Decimal& debito, const Decimal& credit
     return {d, Decimal()};
 }
 
-class GBalanceteVerificacao : public Gerador {
-public:
-    QString arquivo() const override { return u"BalanceteVerificacao.xml"_s; }
-    QString conjunto() const override { return u"BalanceteVerificacao"_s; }
-    const Layout& layout() const override { return kBalanceteVerificacao; }
+// The raw values of a reported account, named as the layout reads them; nothing when the
+// account has nothing to report.
+std::optional<QHash<QString, QString>> valoresDaConta(const balancete::Passe& passe,
+                                                      const balancete::LinhaConta& l, bool niveis10e11) {
+    const std::array<const Decimal*, 6> somas = {&l.SALDOANTCONTADEVEDORA,   &l.SALDOANTCONTACREDORA,
+                                                 &l.MOVCONTADEVEDORA,        &l.MOVCONTACREDORA,
+                                                 &l.SALDOATUALCONTADEVEDORA, &l.SALDOATUALCONTACREDORA};
+    if (std::all_of(somas.begin(), somas.end(), [](const Decimal* d) { return d->zero(); }))
+        return std::nullopt;
+    const auto [anteriorD, anteriorC] = liquido(l.SALDOANTCONTADEVEDORA, l.SALDOANTCONTACREDORA);
+    const auto [atualD, atualC] = liquido(l.SALDOATUALCONTADEVEDORA, l.SALDOATUALCONTACREDORA);
+    const std::array<const Decimal*, 4> liquidos = {&anteriorD, &anteriorC, &atualD, &atualC};
+    bool manter = std::any_of(liquidos.begin(), liquidos.end(),
+                              [](const Decimal* d) { return valor(*d) != u"0.00"_s; });
+    // Balances that net to nothing still report an account with closing sums (levels 1
+    // to 9) or with movement in the period (levels 10 and 11).
+    if (!manter)
+        manter = niveis10e11 ? !l.MOVCONTADEVEDORA.zero() || !l.MOVCONTACREDORA.zero()
+                             : !l.SALDOATUALCONTADEVEDORA.zero() || !l.SALDOATUALCONTACREDORA.zero();
+    if (!manter)
+        return std::nullopt;
+    auto texto = [](const Decimal& d) { return d.texto(-1, u','); };
+    return QHash<QString, QString>{
+        {u"CODCONTABALANCETE"_s, l.CODCONTABALANCETE},
+        {u"SALDOANTERIORDEVEDOR"_s, texto(anteriorD)},
+        {u"SALDOANTERIORCREDOR"_s, texto(anteriorC)},
+        {u"MOVCONTADEVEDORA"_s, texto(l.MOVCONTADEVEDORA)},
+        {u"MOVCONTACREDORA"_s, texto(l.MOVCONTACREDORA)},
+        {u"SALDOATUALDEVEDOR"_s, texto(atualD)},
+        {u"SALDOATUALCREDOR"_s, texto(atualC)},
+        {u"DESCRICAO"_s, l.DESCRICAO},
+        {u"ESCRITURACAO"_s, chave(l.TIPONIVELCONTA) == u"S"_s ? u"N"_s : u"S"_s},
+        {u"IDENTIFICADOR_SUP_FINAN"_s, l.IDENTIFICADOR_SUP_FINAN},
+        {u"NUMNIVELCONTA"_s, l.NUMNIVELCONTA},
+        {u"SISTEMACONTABIL"_s, l.SISTEMACONTABIL},
+        {u"TIPOBALANCETE"_s, passe.tipoBalancete},
+    };
+}
 
-    bool preencher(TdmGerador& g, Cds& cds) override {
-        const Contexto& c = g.ctx;
-        Aguarde aguarde(g.pessoa(), u"Aguarde\rPode Demorar!"_s);
-        using Registro = std::array<QString, 15>;
-        std::vector<Registro> registros;
-        for (const balancete::Passe& passe : balancete::passes(c.Bim)) {
-            const balancete::Contas contas = balancete::calcular(g.dm(), c, passe);
-            if (g.modoDesign)
-                despejar(contas.comando);
-            for (const auto* linhas : {&contas.niveis1a9, &contas.niveis10e11}) {
-                const bool niveis10e11 = linhas == &contas.niveis10e11;
-                for (const balancete::LinhaConta& l : *linhas) {
-                    if (auto r = registro(c, passe, l, niveis10e11))
-                        registros.push_back(std::move(*r));
-                    if (c.cancelar)
-                        return false;
-                }
+// Developer aid: the statement of the pass, replacing the previous one.
+void despejar(const QString& comando) {
+    QDir().mkpath(TdmGerador::pastaDump());
+    QFile f(TdmGerador::pastaDump() + u"BALAC_VERIFICACAO_TO.txt"_s);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(comando.toUtf8());
+}
+
+bool preencherBalancete(TdmGerador& g, Cds& cds) {
+    const Contexto& c = g.ctx;
+    Aguarde aguarde(g.pessoa(), u"Aguarde\rPode Demorar!"_s);
+    std::vector<QHash<QString, QString>> contas;
+    for (const balancete::Passe& passe : balancete::passes(c.Bim)) {
+        const balancete::Contas calculadas = balancete::calcular(g.dm(), c, passe);
+        if (g.modoDesign)
+            despejar(calculadas.comando);
+        for (const auto* linhas : {&calculadas.niveis1a9, &calculadas.niveis10e11}) {
+            const bool niveis10e11 = linhas == &calculadas.niveis10e11;
+            for (const balancete::LinhaConta& l : *linhas) {
+                if (auto valores = valoresDaConta(passe, l, niveis10e11))
+                    contas.push_back(std::move(*valores));
+                if (c.cancelar)
+                    return false;
             }
         }
-        // By account; the two balance types of one account keep the order of the passes.
-        std::stable_sort(registros.begin(), registros.end(),
-                         [](const Registro& a, const Registro& b) { return a[2] < b[2]; });
-        for (const Registro& r : registros) {
-            cds.acrescentar();
-            for (int i = 0; i < static_cast<int>(r.size()); ++i)
-                cds.definir(kBalanceteVerificacao[i].nome, r[static_cast<size_t>(i)]);
-            cds.gravar();
-        }
-        return true;
     }
+    // By account as written; the two balance types of one account keep the order of the passes.
+    auto contaEscrita = [](const QHash<QString, QString>& v) {
+        return Ret(u"S", v[u"CODCONTABALANCETE"_s], 17);
+    };
+    std::stable_sort(contas.begin(), contas.end(),
+                     [&](const auto& a, const auto& b) { return contaEscrita(a) < contaEscrita(b); });
+    for (const QHash<QString, QString>& valores : contas)
+        g.acrescentar(cds, BalanceteVerificacao(), Linha(g, valores, cds));
+    return true;
+}
 
-private:
-    static std::optional<std::array<QString, 15>> registro(const Contexto& c, const balancete::Passe& passe,
-                                                           const balancete::LinhaConta& l, bool niveis10e11) {
-        const std::array<const Decimal*, 6> somas = {&l.SALDOANTCONTADEVEDORA,   &l.SALDOANTCONTACREDORA,
-                                                     &l.MOVCONTADEVEDORA,        &l.MOVCONTACREDORA,
-                                                     &l.SALDOATUALCONTADEVEDORA, &l.SALDOATUALCONTACREDORA};
-        if (std::all_of(somas.begin(), somas.end(), [](const Decimal* d) { return d->zero(); }))
-            return std::nullopt;
-        const QString escrituracao = chave(l.TIPONIVELCONTA) == u"S"_s ? u"N"_s : u"S"_s;
-        const auto [anteriorD, anteriorC] = liquido(l.SALDOANTCONTADEVEDORA, l.SALDOANTCONTACREDORA);
-        const auto [atualD, atualC] = liquido(l.SALDOATUALCONTADEVEDORA, l.SALDOATUALCONTACREDORA);
-        const std::array<QString, 4> liquidos = {valor(anteriorD), valor(anteriorC), valor(atualD),
-                                                 valor(atualC)};
-        bool manter =
-            std::any_of(liquidos.begin(), liquidos.end(), [](const QString& v) { return v != u"0.00"_s; });
-        // Balances that net to nothing still report an account with closing sums (levels 1
-        // to 9) or with movement in the period (levels 10 and 11).
-        if (!manter)
-            manter = niveis10e11 ? !l.MOVCONTADEVEDORA.zero() || !l.MOVCONTACREDORA.zero()
-                                 : !l.SALDOATUALCONTADEVEDORA.zero() || !l.SALDOATUALCONTACREDORA.zero();
-        if (!manter)
-            return std::nullopt;
-        QString superavit;
-        if (escrituracao == u"S"_s) {
-            superavit = Ret(u"S", l.IDENTIFICADOR_SUP_FINAN, 1);
-            if (superavit == u"X"_s)
-                superavit = u"P"_s;
-        }
-        return std::array<QString, 15>{Ret(u"I", c.OrgaoReceita, 2),
-                                       Ret(u"S", c.UnidadeReceita, 4),
-                                       Ret(u"S", l.CODCONTABALANCETE, 17),
-                                       liquidos[0],
-                                       liquidos[1],
-                                       valor(l.MOVCONTADEVEDORA),
-                                       valor(l.MOVCONTACREDORA),
-                                       liquidos[2],
-                                       liquidos[3],
-                                       Ret(u"S", l.DESCRICAO, 255),
-                                       Ret(u"S", escrituracao, 1),
-                                       superavit,
-                                       Ret(u"S", l.NUMNIVELCONTA, 2),
-                                       Ret(u"S", l.SISTEMACONTABIL, 1),
-                                       Ret(u"S", passe.tipoBalancete, 1)};
-    }
-
-    // Developer aid: the statement of the pass, replacing the previous one.
-    static void despejar(const QString& comando) {
-        QDir().mkpath(TdmGerador::pastaDump());
-        QFile f(TdmGerador::pastaDump() + u"BALAC_VERIFICACAO_TO.txt"_s);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(comando.toUtf8());
-    }
+const Definicao kBalanceteVerificacao{
+    .gerador = u"BalanceteVerificacao"_s,
+    .arquivo = u"BalanceteVerificacao.xml"_s,
+    .conjunto = u"BalanceteVerificacao"_s,
+    .elementos =
+        {
+            {u"idOrgao"_s, 2, u'I', 2, [](const Linha& l) { return l.ctx().OrgaoReceita; }},
+            {u"idUnidadeOrcamentaria"_s, 4, u'S', 4, [](const Linha& l) { return l.ctx().UnidadeReceita; }},
+            {u"contaContabil"_s, 17, u'S', 17, u"CODCONTABALANCETE"},
+            {u"saldoAnteriorContaDevedora"_s, 15, u'V', 2, u"SALDOANTERIORDEVEDOR"},
+            {u"saldoAnteriorContaCredora"_s, 15, u'V', 2, u"SALDOANTERIORCREDOR"},
+            {u"movimentoContaDevedora"_s, 15, u'V', 2, u"MOVCONTADEVEDORA"},
+            {u"movimentoContaCredora"_s, 15, u'V', 2, u"MOVCONTACREDORA"},
+            {u"saldoAtualContaDevedora"_s, 15, u'V', 2, u"SALDOATUALDEVEDOR"},
+            {u"saldoAtualContaCredora"_s, 15, u'V', 2, u"SALDOATUALCREDOR"},
+            {u"descricao"_s, 255, u'S', 255, u"DESCRICAO"},
+            {u"escrituracao"_s, 1, u'S', 1, u"ESCRITURACAO"},
+            // Only accounts that take entries have it; "X" is written "P".
+            {u"indicadorSuperavitFinanceiro"_s, 1, kComoEsta, 1,
+             [](const Linha& l) {
+                 if (l[u"ESCRITURACAO"] != u"S"_s)
+                     return QString();
+                 const QString superavit = Ret(u"S", l[u"IDENTIFICADOR_SUP_FINAN"], 1);
+                 return superavit == u"X"_s ? u"P"_s : superavit;
+             }},
+            {u"numeroNivelConta"_s, 2, u'S', 2, u"NUMNIVELCONTA"},
+            {u"sistemaContabil"_s, 1, u'S', 1, u"SISTEMACONTABIL"},
+            {u"tipoBalancete"_s, 1, u'S', 1, u"TIPOBALANCETE"},
+        },
+    .preencher = preencherBalancete,
 };
 
 // =======================================================================================
 // Accounting movements
-
-const Layout kMovimentoContabil = {
-    {u"numeroRegistro"_s, 13}, {u"numeroLancamento"_s, 13}, {u"contaContabil"_s, 17},
-    {u"identificador"_s, 1},   {u"dataLancamento"_s, 10},   {u"valor"_s, 20},
-    {u"historico"_s, 255},
-};
 
 // A key read back as the driver takes it: exact decimals as their text.
 QVariant parametro(const QVariant& v) {
@@ -424,75 +403,39 @@ private:
     QString m_comando;
 };
 
-class GMovimentoContabil : public Gerador {
-public:
-    QString arquivo() const override { return u"MovimentoContabil.xml"_s; }
-    QString conjunto() const override { return u"MovimentoContabil"_s; }
-    const Layout& layout() const override { return kMovimentoContabil; }
+QString comandoDoMovimento(const Contexto& c) {
+    const QString limite = c.Bim == u"07"_s ? u"34"_s : u"30"_s;
+    const QString evento = c.Bim == u"06"_s ? balancete::clausulaEvento(c.Bim, u"A"_s) : QString();
+    const QString periodo = c.Bim == u"07"_s
+                                ? u"WHERE A.DATAE >= "_s + sql::data(dataDoPeriodo(c.dtini)) +
+                                      u" AND A.DATAE "_s + sql::ateODia(dataDoPeriodo(c.dtfim)) + u" "_s
+                                : u"WHERE EXTRACT(MONTH FROM A.DATAE) IN ("_s + sql::inteiro(c.Mes1) +
+                                      u", "_s + sql::inteiro(c.Mes2) + u") "_s;
+    auto select = [&](const QString& identificador, const QString& coluna) {
+        return u"SELECT A.UG AS EMPRESA, A.SEQUENCIA AS NUMEROREGISTRO, A.SEQ_SAGRES AS "
+               u"NUMEROLANCAMENTO, A.BALCO AS "
+               u"CONTACONTABIL, '"_s +
+               identificador + u"' AS IDENTIFICADOR, A.DATAE AS DATALANCAMENTO, A."_s + coluna +
+               u" AS VALOR, A.DISCRI AS HISTORICO FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG "_s +
+               periodo + u"AND CAST(A."_s + coluna +
+               u" AS NUMERIC(14,2)) <> 0 AND ((A.IE > 1) AND (A.IE <= "_s + limite + u") "_s + evento +
+               u") AND (NOT A.BALCO IS NULL) "_s;
+    };
+    // By entry number; inside an entry by line, debit before credit.
+    return select(u"D"_s, u"DEBIT"_s) + u"UNION "_s + select(u"C"_s, u"CREDI"_s) + u"ORDER BY 3, 2, 5 DESC"_s;
+}
 
-    bool preencher(TdmGerador& g, Cds& cds) override {
-        const Contexto& c = g.ctx;
-        const QString limite = c.Bim == u"07"_s ? u"34"_s : u"30"_s;
-        numerar(g);
-        g.SQL(comandoDoMovimento(c, limite), true);
-        return g.paraCadaLinha([&] {
-            g.preencher(cds, g.CdsGeral,
-                        {{u"numeroRegistro"_s, u'I', u"NUMEROREGISTRO"_s, 13},
-                         {u"numeroLancamento"_s, u'I', u"NUMEROLANCAMENTO"_s, 13},
-                         {u"contaContabil"_s, u'S', u"CONTACONTABIL"_s, 17},
-                         {u"identificador"_s, u'S', u"IDENTIFICADOR"_s, 1},
-                         {u"dataLancamento"_s, u'D', u"DATALANCAMENTO"_s, 10},
-                         {u"valor"_s, u'V', u"VALOR"_s, 15},
-                         {u"historico"_s, u'S', u"HISTORICO"_s, 255}});
-            cds.gravar();
-        });
-    }
-
-    static QString comandoDoMovimento(const Contexto& c, const QString& limite) {
-        const QString evento = c.Bim == u"06"_s ? balancete::clausulaEvento(c.Bim, u"A"_s) : QString();
-        const QString periodo = c.Bim == u"07"_s
-                                    ? u"WHERE A.DATAE >= "_s + sql::data(dataDoPeriodo(c.dtini)) +
-                                          u" AND A.DATAE "_s + sql::ateODia(dataDoPeriodo(c.dtfim)) + u" "_s
-                                    : u"WHERE EXTRACT(MONTH FROM A.DATAE) IN ("_s + sql::inteiro(c.Mes1) +
-                                          u", "_s + sql::inteiro(c.Mes2) + u") "_s;
-        auto select = [&](const QString& identificador, const QString& coluna) {
-            return u"SELECT A.UG AS EMPRESA, A.SEQUENCIA AS NUMEROREGISTRO, A.SEQ_SAGRES AS "
-                   u"NUMEROLANCAMENTO, A.BALCO AS "
-                   u"CONTACONTABIL, '"_s +
-                   identificador + u"' AS IDENTIFICADOR, A.DATAE AS DATALANCAMENTO, A."_s + coluna +
-                   u" AS VALOR, A.DISCRI AS HISTORICO FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG "_s +
-                   periodo + u"AND CAST(A."_s + coluna +
-                   u" AS NUMERIC(14,2)) <> 0 AND ((A.IE > 1) AND (A.IE <= "_s + limite + u") "_s + evento +
-                   u") AND (NOT A.BALCO IS NULL) "_s;
-        };
-        // By entry number; inside an entry by line, debit before credit.
-        return select(u"D"_s, u"DEBIT"_s) + u"UNION "_s + select(u"C"_s, u"CREDI"_s) +
-               u"ORDER BY 3, 2, 5 DESC"_s;
-    }
-
-private:
-    // Gives the period's journal lines their entry numbers. Lifting the entity's journal
-    // lock, clearing, numbering and putting the lock back are one transaction: a failure
-    // anywhere leaves the database, the lock included, as it was before the call.
-    static void numerar(TdmGerador& g) {
-        const Contexto& c = g.ctx;
-        TDM& dm = g.dm();
-        const QDate inicio = dataDoPeriodo(c.dtini);
-        const QDate fim = dataDoPeriodo(c.dtfim);
-        Aguarde aguarde(g.pessoa(), u"Aguarde\rPreparando Movimento..."_s);
-        dm.emTransacao([&] {
-            QDate trava;
-            qint64 entidade = 0;
-            if (!c.Entidade.trimmed().isEmpty()) {
-                entidade = sql::inteiro(c.Entidade).toLongLong();
-                const Consulta e =
-                    dm.consultar(u"SELECT * FROM TABEMPRESA WHERE EMPRESA = "_s + sql::inteiro(entidade));
-                if (!e.vazia() && e.data(u"TRAVADIARIO").isValid()) {
-                    trava = e.data(u"TRAVADIARIO");
-                    dm.executar(u"UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE EMPRESA = ?"_s, {entidade});
-                }
-            }
-
+// Gives the period's journal lines their entry numbers. Lifting the entity's journal lock,
+// clearing, numbering and putting the lock back are one transaction: a failure anywhere
+// leaves the database, the lock included, as it was before the call.
+void numerar(TdmGerador& g) {
+    const Contexto& c = g.ctx;
+    TDM& dm = g.dm();
+    const QDate inicio = dataDoPeriodo(c.dtini);
+    const QDate fim = dataDoPeriodo(c.dtfim);
+    Aguarde aguarde(g.pessoa(), u"Aguarde\rPreparando Movimento..."_s);
+    dm.emTransacao([&] {
+        semTravaDoDiario(dm, c.Entidade, [&] {
             // The numbers of every entity's lines of the period (for "07", of the closing
             // entries) are drawn again; lines without a number are left alone, rewriting them
             // would change nothing.
@@ -554,20 +497,38 @@ private:
                 salvas += n;
                 aguarde.mostrar(salvando, salvas, total);
             }
-
-            if (trava.isValid())
-                dm.executar(u"UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = ?"_s, {trava, entidade});
         });
-    }
+    });
+}
+
+const Definicao kMovimentoContabil{
+    .gerador = u"MovimentoContabil"_s,
+    .arquivo = u"MovimentoContabil.xml"_s,
+    .conjunto = u"MovimentoContabil"_s,
+    .elementos =
+        {
+            {u"numeroRegistro"_s, 13, u'I', 13, u"NUMEROREGISTRO"},
+            {u"numeroLancamento"_s, 13, u'I', 13, u"NUMEROLANCAMENTO"},
+            {u"contaContabil"_s, 17, u'S', 17, u"CONTACONTABIL"},
+            {u"identificador"_s, 1, u'S', 1, u"IDENTIFICADOR"},
+            {u"dataLancamento"_s, 10, u'D', 10, u"DATALANCAMENTO"},
+            {u"valor"_s, 20, u'V', 15, u"VALOR"},
+            {u"historico"_s, 255, u'S', 255, u"HISTORICO"},
+        },
+    .comando =
+        [](const Contexto& c) {
+            return Comando{comandoDoMovimento(c), true};
+        },
+    .preparar = numerar,
 };
 
 } // namespace
 
-std::unique_ptr<Gerador> BalanceteVerificacao() {
-    return std::make_unique<GBalanceteVerificacao>();
+const Definicao& BalanceteVerificacao() {
+    return kBalanceteVerificacao;
 }
-std::unique_ptr<Gerador> MovimentoContabil() {
-    return std::make_unique<GMovimentoContabil>();
+const Definicao& MovimentoContabil() {
+    return kMovimentoContabil;
 }
 
 } // namespace duduv::geradores

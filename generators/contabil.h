@@ -3,14 +3,13 @@
 #include "db/decimal.h"
 #include "engine/gerador.h"
 
-#include <memory>
 #include <vector>
 
 // The accounting files read from the audit court's copies of the chart and the journal.
 namespace duduv::geradores {
 
-std::unique_ptr<Gerador> BalanceteVerificacao();
-std::unique_ptr<Gerador> MovimentoContabil();
+const Definicao& BalanceteVerificacao();
+const Definicao& MovimentoContabil();
 
 // The trial balance's accounts and sums, apart from its records: the journal is read once
 // per pass, summed by account in the database and rolled up to the synthetic accounts here.

@@ -3,7 +3,7 @@
 #include "engine/valores.h"
 #include "generators/contabil.h"
 #include "suporte/balancete_literal.h"
-#include "suporte/bancoteste.h"
+#include "suporte/geracao.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,62 +12,26 @@
 
 using namespace Qt::StringLiterals;
 using namespace duduv;
-using duduv::teste::InstalacaoTeste;
 namespace balancete = duduv::geradores::balancete;
 
 namespace {
 
-// The recorder keeps whether the wait window is open; its hook acts while it shows.
-using Pessoa = InterlocutorGravador;
-
-void definirPeriodo(Contexto& c, const QString& bim) {
-    const Periodo p = periodoDaReferencia(bim, u"2018"_s);
-    c.Bim = bim;
-    c.Ano = u"2018"_s;
-    c.Mes1 = p.Mes1;
-    c.Mes2 = p.Mes2;
-    c.dtini = p.dtini;
-    c.dtfim = p.dtfim;
-    c.FiltraEntidade = bim != u"08"_s;
-}
-
-struct Ambiente {
-    InstalacaoTeste inst;
-    TDM dm{inst.instalacao()};
-    TACP acp;
-    Pessoa pessoa;
-    TdmGerador g{dm, acp, pessoa};
-    QTemporaryDir saida;
-
+// The journal fixture, as a run of the reference for the entity prepares it up to the
+// trial balance (whose organ and unit of the revenues the pre-checks give).
+struct Ambiente : teste::AmbienteGeracao {
     Ambiente(const QString& bim, const QString& entidade = u"1"_s, const QString& sqlExtra = {})
-        : inst(teste::fixture(u"basico.sql"_s) + teste::fixture(u"plano_tce.sql"_s) +
-               teste::fixture(u"diario.sql"_s) + sqlExtra) {
-        if (!dm.conectar().conectado)
-            throw Erro(u"sem conexão"_s);
-        g.hoje = [] { return QDate(2019, 1, 10); };
-        g.ctx.Caminho = saida.path();
-        g.ctx.Entidade = entidade;
-        g.ctx.Tipo_Arq = bim + u"º Bimestre"_s;
+        : AmbienteGeracao(teste::fixture(u"basico.sql"_s) + teste::fixture(u"plano_tce.sql"_s) +
+                              teste::fixture(u"diario.sql"_s) + sqlExtra,
+                          QDate(2019, 1, 10)) {
+        preparar(bim, entidade.toLongLong());
+        g.ctx.Tipo_Arq = TdmGerador::segundoRotulo(bim);
         g.ctx.OrgaoReceita = entidade;
         g.ctx.UnidadeReceita = u"0101"_s;
-        definirPeriodo(g.ctx, bim);
-        g.defineCaminhoCSV(u"SAIDA/"_s);
     }
 
     // Runs the generator; its records, one "value|value|..." line each, in file order.
-    QStringList gerar() {
-        auto gerador = geradores::BalanceteVerificacao();
-        g.executar(*gerador);
-        Cds& cds = acp.conjunto(gerador->conjunto());
-        QStringList linhas;
-        for (cds.primeiro(); !cds.fim(); cds.proximo()) {
-            QStringList campos;
-            for (const Campo& c : cds.layout())
-                campos << cds.texto(c.nome);
-            linhas << campos.join(u'|');
-        }
-        return linhas;
-    }
+    QStringList gerar() { return registros(AmbienteGeracao::gerar(geradores::BalanceteVerificacao())); }
+
     QString arquivo() const { return g.ctx.PathXML + u"BalanceteVerificacao.xml"_s; }
 };
 
@@ -400,16 +364,14 @@ void TstBalancete::cancelamento() {
 // The program's formulation gives exactly the rows and sums of the correlated statements,
 // for every reference, pass and level group, on the fixture and on a stressing journal.
 void TstBalancete::igualAosComandosLiterais() {
-    InstalacaoTeste inst(teste::fixture(u"basico.sql"_s) + teste::fixture(u"plano_tce.sql"_s) +
-                         teste::fixture(u"diario.sql"_s) + diarioDeEstresse());
-    TDM dm(inst.instalacao());
-    QVERIFY(dm.conectar().conectado);
+    teste::AmbienteGeracao a(teste::fixture(u"basico.sql"_s) + teste::fixture(u"plano_tce.sql"_s) +
+                             teste::fixture(u"diario.sql"_s) + diarioDeEstresse());
+    TDM& dm = a.dm;
     int comparadas = 0;
     for (const QString& bim : {u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s, u"08"_s}) {
         for (const QString& entidade : {u"1"_s, u"2"_s}) {
-            Contexto c;
-            c.Entidade = entidade;
-            definirPeriodo(c, bim);
+            a.preparar(bim, entidade.toLongLong());
+            const Contexto& c = a.g.ctx;
             for (const balancete::Passe& p : balancete::passes(bim)) {
                 const balancete::Contas contas = balancete::calcular(dm, c, p);
                 const QString caso = bim + u" entidade "_s + entidade + u" tipo "_s + p.tipoBalancete;

@@ -1,28 +1,16 @@
 #include "engine/gerador.h"
-#include "suporte/bancoteste.h"
+#include "suporte/geracao.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 using namespace duduv;
-using duduv::teste::InstalacaoTeste;
 
 namespace {
 
-struct Ambiente {
-    InstalacaoTeste inst;
-    TDM dm{inst.instalacao()};
-    TACP acp;
-    InterlocutorGravador pessoa;
-    TdmGerador g{dm, acp, pessoa};
-
-    explicit Ambiente(const QString& sql = {}) : inst(teste::fixture(u"basico.sql"_s) + sql) {
-        if (!dm.conectar().conectado)
-            throw Erro(u"sem conexão"_s);
+struct Ambiente : teste::AmbienteGeracao {
+    explicit Ambiente(const QString& sql = {}) : AmbienteGeracao(teste::fixture(u"basico.sql"_s) + sql) {
         g.ctx.Entidade = u"1"_s;
-    }
-    QDate trava() {
-        return dm.consultar(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1"_s).data(u"TRAVADIARIO");
     }
 };
 
@@ -48,14 +36,22 @@ private slots:
 void TstConsultas::nivelReceita_data() {
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("nivel");
-    QTest::newRow("01") << "1000.00.00.00.00.00.00" << "01";
-    QTest::newRow("05") << "1112.50.00.00.00.00.00" << "05";
-    QTest::newRow("10") << "1112.50.01.01.01.01.01" << "10";
-    QTest::newRow("zeros") << "0000.00.00.00.00.00.00" << "";
-    QTest::newRow("curto") << "1000.00.00" << "10";
-    QTest::newRow("04") << "1112.00.00.00.00.00.00" << "04";
-    QTest::newRow("depois da posicao 22 nao conta") << "1000.00.00.00.00.00.00.99" << "01";
-    QTest::newRow("buraco no meio") << "1002.00.01.00.00.00.00" << "06";
+    QTest::newRow("01") << "1000.00.00.00.00.00.00"
+                        << "01";
+    QTest::newRow("05") << "1112.50.00.00.00.00.00"
+                        << "05";
+    QTest::newRow("10") << "1112.50.01.01.01.01.01"
+                        << "10";
+    QTest::newRow("zeros") << "0000.00.00.00.00.00.00"
+                           << "";
+    QTest::newRow("curto") << "1000.00.00"
+                           << "10";
+    QTest::newRow("04") << "1112.00.00.00.00.00.00"
+                        << "04";
+    QTest::newRow("depois da posicao 22 nao conta") << "1000.00.00.00.00.00.00.99"
+                                                    << "01";
+    QTest::newRow("buraco no meio") << "1002.00.01.00.00.00.00"
+                                    << "06";
 }
 
 void TstConsultas::nivelReceita() {
@@ -67,10 +63,14 @@ void TstConsultas::nivelReceita() {
 void TstConsultas::nivelDespesa_data() {
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("nivel");
-    QTest::newRow("04") << "3.1.90.11.00.00.00.00.00" << "04";
-    QTest::newRow("01") << "3.0.00.00.00.00.00.00.00" << "01";
-    QTest::newRow("09") << "3.3.90.39.01.01.01.01.01" << "09";
-    QTest::newRow("zeros") << "0.0.00.00.00.00.00.00.00" << "";
+    QTest::newRow("04") << "3.1.90.11.00.00.00.00.00"
+                        << "04";
+    QTest::newRow("01") << "3.0.00.00.00.00.00.00.00"
+                        << "01";
+    QTest::newRow("09") << "3.3.90.39.01.01.01.01.01"
+                        << "09";
+    QTest::newRow("zeros") << "0.0.00.00.00.00.00.00.00"
+                           << "";
 }
 
 void TstConsultas::nivelDespesa() {
@@ -96,8 +96,8 @@ void TstConsultas::receitas() {
 void TstConsultas::sinteticaComFilhos() {
     Ambiente a;
     for (const auto& [codigo, tipo] : {std::pair{u"1112.50.00.00.00.00.00"_s, u"S"_s},
-                                        {u"1112.50.01.00.00.00.00"_s, u"S"_s},
-                                        {u"1113.05.01.00.00.00.00"_s, u"A"_s}}) {
+                                       {u"1112.50.01.00.00.00.00"_s, u"S"_s},
+                                       {u"1113.05.01.00.00.00.00"_s, u"A"_s}}) {
         a.g.cdsVer.acrescentar();
         a.g.cdsVer.definir(u"CODRE", codigo);
         a.g.cdsVer.definir(u"TIPO", tipo);
@@ -176,7 +176,8 @@ void TstConsultas::acertaErro_restauraATravaQuandoFalha() {
     QVERIFY_THROWS_EXCEPTION(ErroBanco, a.g.ACERTA_ERRO());
     QCOMPARE(a.trava(), QDate(2018, 4, 30));
     // The lock really was lifted in between.
-    QCOMPARE(a.dm.consultar(u"SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1"_s).texto(u"NOME"), u"SEM TRAVA"_s);
+    QCOMPARE(a.dm.consultar(u"SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1"_s).texto(u"NOME"),
+             u"SEM TRAVA"_s);
 }
 
 QTEST_GUILESS_MAIN(TstConsultas)

@@ -2,9 +2,11 @@
 #include "engine/gerador.h"
 #include "engine/valores.h"
 #include "generators/cronograma.h"
-#include "generators/execucao.h"
+#include "generators/empenhos.h"
+#include "generators/liquidacoes.h"
 #include "generators/numeros.h"
-#include "suporte/bancoteste.h"
+#include "generators/pagamentos.h"
+#include "suporte/geracao.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -13,49 +15,23 @@
 
 using namespace Qt::StringLiterals;
 using namespace duduv;
-using duduv::teste::InstalacaoTeste;
 
 namespace {
 
-// The execution fixture of 2018 over the registers, one generator at a time.
-struct Ambiente {
-    InstalacaoTeste inst;
-    TDM dm{inst.instalacao()};
-    TACP acp;
-    InterlocutorGravador pessoa;
-    TdmGerador g{dm, acp, pessoa};
-    QTemporaryDir saida;
-
+// The execution fixture of 2018 over the registers, one generator at a time, as a run of
+// the bimester prepares it, with the execution files' label and the commitment-number
+// setting "Z".
+struct Ambiente : teste::AmbienteGeracao {
     explicit Ambiente(const QString& bim, const QString& sqlExtra = {})
-        : inst(teste::fixture(u"registros.sql"_s) + teste::fixture(u"despesa.sql"_s) + sqlExtra) {
-        if (!dm.conectar().conectado)
-            throw Erro(u"sem conexão"_s);
-        const Periodo p = periodoDaReferencia(bim, u"2018"_s);
-        g.hoje = [] { return QDate(2018, 7, 10); };
-        g.ctx.Caminho = saida.path();
-        g.ctx.Bim = bim;
-        g.ctx.Ano = u"2018"_s;
-        g.ctx.Entidade = u"1"_s;
-        g.ctx.Mes1 = p.Mes1;
-        g.ctx.Mes2 = p.Mes2;
-        g.ctx.dtini = p.dtini;
-        g.ctx.dtfim = p.dtfim;
-        g.ctx.Tipo_Arq = bim + u"º Bimestre"_s;
+        : AmbienteGeracao(teste::fixture(u"registros.sql"_s) + teste::fixture(u"despesa.sql"_s) + sqlExtra) {
+        preparar(bim);
+        g.ctx.Tipo_Arq = TdmGerador::segundoRotulo(bim);
         g.ctx.ZENTA_NEMPG_ENVIO = u"Z"_s;
-        g.defineCaminhoCSV(u"SAIDA/"_s);
     }
 
     // Runs the generator; its records with the fields asked for, "a|b|c" each, sorted.
-    QStringList gerar(std::unique_ptr<Gerador> gerador, const QStringList& campos) {
-        g.executar(*gerador);
-        Cds& cds = acp.conjunto(gerador->conjunto());
-        QStringList linhas;
-        for (cds.primeiro(); !cds.fim(); cds.proximo()) {
-            QStringList valores;
-            for (const QString& c : campos)
-                valores << cds.texto(c);
-            linhas << valores.join(u'|');
-        }
+    QStringList gerar(const Definicao& definicao, const QStringList& campos) {
+        QStringList linhas = registros(AmbienteGeracao::gerar(definicao), campos);
         linhas.sort();
         return linhas;
     }
@@ -248,7 +224,7 @@ void TstDespesa::empenhos() {
 // Every element of one commitment and of one carried-over annulment.
 void TstDespesa::empenhoCompleto() {
     Ambiente a(u"01"_s);
-    a.g.executar(*geradores::Empenhos());
+    a.g.executar(geradores::Empenhos());
     const Layout& layout = a.acp.conjunto(u"Empenhos"_s).layout();
     QStringList nomes;
     for (const Campo& c : layout)
@@ -500,7 +476,7 @@ void TstDespesa::pagamentos() {
                 .contains(u"2018000000060|2018000000047|2018000000001|2018-04-08|200.00|+"_s));
     Ambiente c(u"02"_s, u"UPDATE DESSUB SET NUMLIQ_TCE = '9A' WHERE PKEMP = 103; COMMIT;"_s);
     try {
-        c.g.executar(*geradores::Pagamento());
+        c.g.executar(geradores::Pagamento());
         QFAIL("esperava erro de conversão");
     } catch (const ErroConversao& e) {
         QCOMPARE(e.mensagem(), u"'9A' não é um número inteiro válido (liquidação paga pelo empenho 60)"_s);
@@ -666,7 +642,7 @@ void TstDespesa::cronograma() {
     QStringList linhas;
     for (const Etapa& e : geradores::cronograma())
         if (e.ordem >= 28 && e.ordem <= 33)
-            linhas << QString::number(e.ordem) + u' ' + e.gerador + u' ' + e.arquivo + u' ' +
+            linhas << QString::number(e.ordem) + u' ' + e.gerador() + u' ' + e.arquivo() + u' ' +
                           e.referencias.join(u',') + u' ' + QString::number(e.ordemFechamento);
     linhas.sort();
     const QString bimestres = u"01,02,03,04,05,06"_s;
@@ -681,30 +657,13 @@ void TstDespesa::cronograma() {
 
 namespace {
 
-// A whole run over the fixture, which passes every pre-check.
-struct Remessa {
-    InstalacaoTeste inst;
-    TDM dm{inst.instalacao()};
-    TACP acp;
-    InterlocutorGravador pessoa;
-    TdmGerador g{dm, acp, pessoa};
-    QTemporaryDir saida;
-
+// A whole run of the second bimester over the fixture, which passes every pre-check.
+struct Remessa : teste::AmbienteGeracao {
     explicit Remessa(const QString& sqlExtra)
-        : inst(teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s) +
-               teste::fixture(u"despesa.sql"_s) + sqlExtra) {
-        inst.instalarArquivosAuxiliares();
-        if (!dm.conectar().conectado)
-            throw Erro(u"sem conexão"_s);
-        g.definirCronograma(geradores::cronograma());
-        g.hoje = [] { return QDate(2018, 7, 10); };
-        g.ctx.Bim = u"02"_s;
-        g.ctx.Ano = u"2018"_s;
-        g.ctx.Entidade = u"1"_s;
-        g.ctx.Caminho = saida.path();
-        g._edtLocal = saida.path() + u"/"_s;
-    }
+        : AmbienteGeracao(teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s) +
+                          teste::fixture(u"despesa.sql"_s) + sqlExtra) {}
 
+    TdmGerador::Desfecho gerar() { return g.Gerar(pedido(u"02"_s)); }
     QByteArray ler(const QString& arquivo) const {
         QFile f(g.ctx.PathXML + arquivo);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -717,7 +676,7 @@ struct Remessa {
 // installation's setting.
 void TstDespesa::remessaDoBimestre() {
     Remessa r(u"UPDATE CADCLI SET ZENTA_NEMPG_ENVIO = 'M'; COMMIT;"_s);
-    QCOMPARE(r.g.Gerar(), TdmGerador::Desfecho::Gerado);
+    QCOMPARE(r.gerar(), TdmGerador::Desfecho::Gerado);
     QHash<QString, qint64> registros;
     QHash<QString, qint64> situacao;
     for (r.g.CdsGerando.primeiro(); !r.g.CdsGerando.fim(); r.g.CdsGerando.proximo()) {
@@ -743,7 +702,7 @@ void TstDespesa::remessaDoBimestre() {
 void TstDespesa::numeroInvalidoParaARun() {
     Remessa r(u"UPDATE DESPES SET CONTRATO = '12A/2018' WHERE PKEMP = 101; COMMIT;"_s);
     try {
-        r.g.Gerar();
+        r.gerar();
         QFAIL("esperava erro de conversão");
     } catch (const ErroConversao& e) {
         const Mensagens m = AppException(e, Suporte{});

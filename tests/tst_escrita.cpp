@@ -1,6 +1,7 @@
 #include "engine/gerador.h"
 #include "engine/sicapxml.h"
-#include "suporte/bancoteste.h"
+#include "generators/empenhos.h"
+#include "suporte/geracao.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,7 +10,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace duduv;
-using duduv::teste::InstalacaoTeste;
 
 namespace {
 
@@ -30,29 +30,20 @@ Cds conjunto(const QString& nome, const Layout& layout, const QList<QStringList>
     return cds;
 }
 
+// The writer's rules are those of the file's definition: only the commitments leave out
+// an empty contract date.
 QByteArray escrever(const QString& registro, const Cds& cds) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    escreverSicap(buffer, registro, cds);
+    const RegrasEscrita regras =
+        registro == geradores::Empenhos().registro() ? geradores::Empenhos().escrita : RegrasEscrita{};
+    escreverSicap(buffer, registro, cds, regras.omitirVazios);
     return buffer.data();
 }
 
-// A generation module over a real (empty) database.
-struct Ambiente {
-    InstalacaoTeste inst{teste::fixture(u"basico.sql"_s)};
-    TDM dm{inst.instalacao()};
-    TACP acp;
-    InterlocutorGravador pessoa;
-    TdmGerador g{dm, acp, pessoa};
-    QTemporaryDir saida;
-
-    Ambiente() {
-        if (!dm.conectar().conectado)
-            throw Erro(u"sem conexão"_s);
-        g.hoje = [] { return QDate(2018, 7, 10); };
-        g.ctx.Caminho = saida.path();
-        g.defineCaminhoCSV(u"BIM032018/"_s);
-    }
+// A generation module over a real (empty) database, writing into the 3rd bimester's folder.
+struct Ambiente : teste::AmbienteGeracao {
+    Ambiente() : AmbienteGeracao(teste::fixture(u"basico.sql"_s)) { preparar(u"03"_s); }
 };
 
 } // namespace
@@ -80,26 +71,31 @@ void TstEscrita::bytes_data() {
 
     const QByteArray cabeca = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n";
     QTest::newRow("vazio") << "Funcao" << cabeca + "</Sicap>\r\n" << 0;
-    QTest::newRow("funcao") << "Funcao"
-                            << cabeca +
-                                   "<Funcao>\r\n<idFuncao>04</idFuncao>\r\n<nome>ADMINISTRA\xc7\xc3O</nome>\r\n</Funcao>\r\n"
-                                   "<Funcao>\r\n<idFuncao>10</idFuncao>\r\n<nome></nome>\r\n</Funcao>\r\n</Sicap>\r\n"
-                            << 1;
+    QTest::newRow("funcao")
+        << "Funcao"
+        << cabeca + "<Funcao>\r\n<idFuncao>04</idFuncao>\r\n<nome>ADMINISTRA\xc7\xc3O</nome>\r\n</Funcao>\r\n"
+                    "<Funcao>\r\n<idFuncao>10</idFuncao>\r\n<nome></nome>\r\n</Funcao>\r\n</Sicap>\r\n"
+        << 1;
     QTest::newRow("empenho sem dataContrato")
         << "Empenho"
         << cabeca + "<Empenho>\r\n<numero>1</numero>\r\n</Empenho>\r\n"
-                    "<Empenho>\r\n<numero>2</numero>\r\n<dataContrato>2018-01-02</dataContrato>\r\n</Empenho>\r\n</Sicap>\r\n"
+                    "<Empenho>\r\n<numero>2</numero>\r\n<dataContrato>2018-01-02</dataContrato>\r\n</"
+                    "Empenho>\r\n</Sicap>\r\n"
         << 2;
     QTest::newRow("dataContrato vazio fora do empenho")
-        << "Outro" << cabeca + "<Outro>\r\n<numero>1</numero>\r\n<dataContrato></dataContrato>\r\n</Outro>\r\n</Sicap>\r\n"
+        << "Outro"
+        << cabeca +
+               "<Outro>\r\n<numero>1</numero>\r\n<dataContrato></dataContrato>\r\n</Outro>\r\n</Sicap>\r\n"
         << 3;
-    QTest::newRow("escape") << "Funcao"
-                            << cabeca + "<Funcao>\r\n<idFuncao>1</idFuncao>\r\n<nome>A &amp; B &lt;c&gt;</nome>\r\n</Funcao>\r\n"
-                                        "</Sicap>\r\n"
-                            << 4;
+    QTest::newRow("escape")
+        << "Funcao"
+        << cabeca + "<Funcao>\r\n<idFuncao>1</idFuncao>\r\n<nome>A &amp; B &lt;c&gt;</nome>\r\n</Funcao>\r\n"
+                    "</Sicap>\r\n"
+        << 4;
     QTest::newRow("rotulo") << "LoaReceita"
-                            << cabeca + "<LoaReceita>\r\n<idUnidadeOrcamentaria>0201</idUnidadeOrcamentaria>\r\n"
-                                        "<numeroNivelConta>5</numeroNivelConta>\r\n</LoaReceita>\r\n</Sicap>\r\n"
+                            << cabeca +
+                                   "<LoaReceita>\r\n<idUnidadeOrcamentaria>0201</idUnidadeOrcamentaria>\r\n"
+                                   "<numeroNivelConta>5</numeroNivelConta>\r\n</LoaReceita>\r\n</Sicap>\r\n"
                             << 5;
 }
 
@@ -182,7 +178,8 @@ void TstEscrita::status() {
     QCOMPARE(r.inteiro(u"REGISTROS"), registros);
     QCOMPARE(r.data(u"DATA"), QDate(2018, 7, 10));
     const qint64 tamanho = QFileInfo(arquivo).size();
-    QCOMPARE(r.texto(u"TAMANHO"), QString::number(static_cast<double>(tamanho) / 1024.0, 'f', 3).replace(u'.', u',') + u" Kb"_s);
+    QCOMPARE(r.texto(u"TAMANHO"),
+             QString::number(static_cast<double>(tamanho) / 1024.0, 'f', 3).replace(u'.', u',') + u" Kb"_s);
     QCOMPARE(QString(a.g.ctx.ErroTipoGeral.isNull() ? QString() : QString(a.g.ctx.ErroTipoGeral)), tipoGeral);
     QCOMPARE(a.g.ctx.ErroGeral, !problemas.isEmpty());
     QVERIFY(!a.g.ctx.Erro);
@@ -204,7 +201,8 @@ void TstEscrita::falhaDeEscrita() {
     QCOMPARE(a.pessoa.mensagens.size(), 1);
     const Mensagem& m = a.pessoa.mensagens.first();
     QCOMPARE(m.icone, Icone::Informacao);
-    QVERIFY2(m.texto.startsWith(u"Ocorreu um erro ao gerar o arquivo XML para Orgao!\rErro: "_s), qPrintable(m.texto));
+    QVERIFY2(m.texto.startsWith(u"Ocorreu um erro ao gerar o arquivo XML para Orgao!\rErro: "_s),
+             qPrintable(m.texto));
     QVERIFY(m.texto.endsWith(u"\rArquivo será ignorado!"_s));
     a.g.CdsGerando.ultimo();
     QCOMPARE(a.g.CdsGerando.inteiro(u"STATUS"), 1);
@@ -225,7 +223,7 @@ void TstEscrita::cancelamento() {
     bool cancelar = true;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QVERIFY(!escreverSicap(buffer, u"Funcao"_s, cds, &cancelar));
+    QVERIFY(!escreverSicap(buffer, u"Funcao"_s, cds, {}, &cancelar));
 
     Ambiente a;
     QDir().mkpath(a.g.ctx.PathXML);

@@ -1,7 +1,8 @@
-#include "engine/gerador.h"
-#include "generators/cronograma.h"
 #include "db/ini.h"
-#include "suporte/bancoteste.h"
+#include "engine/gerador.h"
+#include "engine/preverificacoes.h"
+#include "generators/cronograma.h"
+#include "suporte/geracao.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,52 +11,19 @@
 
 using namespace Qt::StringLiterals;
 using namespace duduv;
-using duduv::teste::InstalacaoTeste;
 
 namespace {
 
 // A run over the registers fixture, which passes every pre-check as it stands.
-struct Ambiente {
-    InstalacaoTeste inst;
-    TDM dm{inst.instalacao()};
-    TACP acp;
-    InterlocutorGravador pessoa;
-    TdmGerador g{dm, acp, pessoa};
-    QTemporaryDir saida;
+struct Ambiente : teste::AmbienteGeracao {
+    QString bim;
+    qint64 entidade;
 
-    explicit Ambiente(const QString& bim, const QString& entidade = u"1"_s, const QString& sqlExtra = {})
-        : inst(teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s) + sqlExtra) {
-        inst.instalarArquivosAuxiliares();
-        if (!dm.conectar().conectado)
-            throw Erro(u"sem conexão"_s);
-        g.definirCronograma(geradores::cronograma());
-        g.hoje = [] { return QDate(2018, 7, 10); };
-        g.ctx.Bim = bim;
-        g.ctx.Ano = u"2018"_s;
-        g.ctx.Entidade = entidade;
-        g.ctx.Caminho = saida.path();
-        g._edtLocal = saida.path() + u"/"_s;
-        g._CbEntItemIndex = 2;
-    }
+    explicit Ambiente(const QString& bim_, const QString& entidade_ = u"1"_s, const QString& sqlExtra = {})
+        : AmbienteGeracao(teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s) + sqlExtra),
+          bim(bim_), entidade(entidade_.toLongLong()) {}
 
-    QStringList arquivosGerados() const {
-        QStringList todos;
-        QDirIterator it(saida.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            todos << QDir(saida.path()).relativeFilePath(it.next());
-        todos.sort();
-        return todos;
-    }
-    QStringList textos() const {
-        QStringList t;
-        for (const Mensagem& m : pessoa.mensagens)
-            t << m.texto;
-        return t;
-    }
-    QDate trava(int entidade = 1) {
-        return dm.consultar(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = "_s + QString::number(entidade))
-            .data(u"TRAVADIARIO");
-    }
+    TdmGerador::Desfecho gerar() { return g.Gerar(pedido(bim, entidade)); }
 };
 
 // The files the schedule gives a reference, sorted.
@@ -63,18 +31,20 @@ QStringList arquivosDoCronograma(const QString& bim) {
     QStringList arquivos;
     for (const Etapa& e : geradores::cronograma())
         if (e.referencias.contains(bim))
-            arquivos << e.arquivo;
+            arquivos << e.arquivo();
     arquivos.sort();
     return arquivos;
 }
 
-const QString kPlano = u"Existem Atualizações do Plano de Contas que devem ser aplicadas, atualize o plano de contas "
-                       u"antes de continuar."_s;
+const QString kPlano =
+    u"Existem Atualizações do Plano de Contas que devem ser aplicadas, atualize o plano de contas "
+    u"antes de continuar."_s;
 const QString kOrgao = u"Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!"_s;
 const QString kAuxiliar =
     u"Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares do TABDEF(AUXTD8)!"_s;
-const QString kBalancete = u"Não foram encontrados Lançamentos do Balancete de Verificação!\rCalcule ou Recalcule os "
-                           u"Balancetes dos Meses de Referência ao Bimestre no Módulo Diário/Razão!"_s;
+const QString kBalancete =
+    u"Não foram encontrados Lançamentos do Balancete de Verificação!\rCalcule ou Recalcule os "
+    u"Balancetes dos Meses de Referência ao Bimestre no Módulo Diário/Razão!"_s;
 
 } // namespace
 
@@ -86,6 +56,8 @@ private slots:
     void periodo();
     void preVerificacoes_data();
     void preVerificacoes();
+    void planoDeContas_data();
+    void planoDeContas();
     void colunasDeNivelCorrigidasMesmoSeParar();
     void avisosNaoParam();
     void referencias_data();
@@ -101,18 +73,42 @@ void TstExecucao::periodo_data() {
     QTest::addColumn<QString>("bim");
     QTest::addColumn<QString>("ano");
     QTest::addColumn<QString>("esperado"); // Mes1 Mes2 dtini dtfim passos
-    QTest::newRow("01 bissexto") << "01" << "2016" << "01 02 01/01/2016 29/02/2016 27";
-    QTest::newRow("01 comum") << "01" << "2018" << "01 02 01/01/2018 28/02/2018 27";
-    QTest::newRow("01 centenario") << "01" << "2100" << "01 02 01/01/2100 28/02/2100 27";
-    QTest::newRow("01 400") << "01" << "2000" << "01 02 01/01/2000 29/02/2000 27";
-    QTest::newRow("02") << "02" << "2018" << "03 04 01/03/2018 30/04/2018 27";
-    QTest::newRow("03") << "03" << "2018" << "05 06 01/05/2018 30/06/2018 27";
-    QTest::newRow("04") << "04" << "2018" << "07 08 01/07/2018 31/08/2018 27";
-    QTest::newRow("05") << "05" << "2018" << "09 10 01/09/2018 31/10/2018 27";
-    QTest::newRow("06") << "06" << "2018" << "11 12 01/11/2018 31/12/2018 27";
-    QTest::newRow("07") << "07" << "2018" << "11 12 01/01/2018 31/12/2018 19";
-    QTest::newRow("08") << "08" << "2018" << "11 12 01/01/2018 31/12/2018 18";
-    QTest::newRow("00") << "00" << "2018" << "    18";
+    QTest::newRow("01 bissexto") << "01"
+                                 << "2016"
+                                 << "01 02 01/01/2016 29/02/2016 27";
+    QTest::newRow("01 comum") << "01"
+                              << "2018"
+                              << "01 02 01/01/2018 28/02/2018 27";
+    QTest::newRow("01 centenario") << "01"
+                                   << "2100"
+                                   << "01 02 01/01/2100 28/02/2100 27";
+    QTest::newRow("01 400") << "01"
+                            << "2000"
+                            << "01 02 01/01/2000 29/02/2000 27";
+    QTest::newRow("02") << "02"
+                        << "2018"
+                        << "03 04 01/03/2018 30/04/2018 27";
+    QTest::newRow("03") << "03"
+                        << "2018"
+                        << "05 06 01/05/2018 30/06/2018 27";
+    QTest::newRow("04") << "04"
+                        << "2018"
+                        << "07 08 01/07/2018 31/08/2018 27";
+    QTest::newRow("05") << "05"
+                        << "2018"
+                        << "09 10 01/09/2018 31/10/2018 27";
+    QTest::newRow("06") << "06"
+                        << "2018"
+                        << "11 12 01/11/2018 31/12/2018 27";
+    QTest::newRow("07") << "07"
+                        << "2018"
+                        << "11 12 01/01/2018 31/12/2018 19";
+    QTest::newRow("08") << "08"
+                        << "2018"
+                        << "11 12 01/01/2018 31/12/2018 18";
+    QTest::newRow("00") << "00"
+                        << "2018"
+                        << "    18";
 }
 
 void TstExecucao::periodo() {
@@ -134,20 +130,37 @@ void TstExecucao::preVerificacoes_data() {
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<QString>("relatorio");
 
-    QTest::newRow("plano sem a conta de 2016") << "03" << "2018" << "1"
-                                               << "DELETE FROM CONPLA_TCE WHERE BALCO = '11214710000000000';" << false
-                                               << kPlano << "";
-    QTest::newRow("plano de 2016 em 2015") << "03" << "2015" << "1" << "" << false << kPlano << "";
-    QTest::newRow("conta sintetica") << "03" << "2018" << "1"
-                                     << "UPDATE CONPLA_TCE SET TIPO = 'S' WHERE BALCO = '43391090000000000';" << false
-                                     << kPlano << "";
-    QTest::newRow("unidade das receitas vazia") << "03" << "2018" << "1"
-                                                << "UPDATE TABEMPRESA SET CODLO_TCE = '02' WHERE EMPRESA = 1;" << false
-                                                << kOrgao << "";
-    QTest::newRow("entidade inexistente") << "03" << "2018" << "9" << "" << false << kOrgao << "";
-    QTest::newRow("tabela auxiliar ausente") << "03" << "2018" << "1" << "" << true << kAuxiliar << "";
+    QTest::newRow("plano sem a conta de 2016")
+        << "03"
+        << "2018"
+        << "1"
+        << "DELETE FROM CONPLA_TCE WHERE BALCO = '11214710000000000';" << false << kPlano << "";
+    QTest::newRow("plano de 2016 em 2015") << "03"
+                                           << "2015"
+                                           << "1"
+                                           << "" << false << kPlano << "";
+    QTest::newRow("conta sintetica") << "03"
+                                     << "2018"
+                                     << "1"
+                                     << "UPDATE CONPLA_TCE SET TIPO = 'S' WHERE BALCO = '43391090000000000';"
+                                     << false << kPlano << "";
+    QTest::newRow("unidade das receitas vazia")
+        << "03"
+        << "2018"
+        << "1"
+        << "UPDATE TABEMPRESA SET CODLO_TCE = '02' WHERE EMPRESA = 1;" << false << kOrgao << "";
+    QTest::newRow("entidade inexistente") << "03"
+                                          << "2018"
+                                          << "9"
+                                          << "" << false << kOrgao << "";
+    QTest::newRow("tabela auxiliar ausente") << "03"
+                                             << "2018"
+                                             << "1"
+                                             << "" << true << kAuxiliar << "";
     QTest::newRow("vinculos diferentes")
-        << "03" << "2018" << "1"
+        << "03"
+        << "2018"
+        << "1"
         << "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '001', '0010');"
            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '040', '0040');"
            "UPDATE DESDIS SET VINGRUPO = 1, VINCODIGO = '001', DOTAC = 100 WHERE FICHA = 1;"
@@ -156,7 +169,9 @@ void TstExecucao::preVerificacoes_data() {
         << false << "Inconsistência encontrada, operação cancelada!"
         << "ERRO DE INCONSISTÊNCIA - PROBLEMAS NO RELACIONAMENTO DE VINCULOS";
     QTest::newRow("vinculos diferentes sem tipo")
-        << "03" << "2018" << "1"
+        << "03"
+        << "2018"
+        << "1"
         << "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '001', '0010');"
            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '040', '0040');"
            "UPDATE DESDIS SET VINGRUPO = 1, VINCODIGO = '001', DOTAC = 100 WHERE FICHA = 1;"
@@ -164,20 +179,33 @@ void TstExecucao::preVerificacoes_data() {
            "VALUES (10, 77, 1, '02.05.2018 10:00', NULL, 1234.5, 1, '040');"
         << false << "Inconsistência encontrada, operação cancelada!"
         << "ERRO DE INCONSISTÊNCIA - PROBLEMAS NO RELACIONAMENTO DE VINCULOS";
-    QTest::newRow("sem balancete do mes") << "03" << "2018" << "1" << "DELETE FROM CONPLA_TCE_MES WHERE MES = 6;"
-                                          << false << kBalancete << "";
-    QTest::newRow("setima sem finalizacao") << "07" << "2018" << "1" << "DELETE FROM CONDIA_TCE;" << false
-                                            << u"Não foram encontrados Lançamentos de Finalização!\rFinalize o Diário "
-                                               u"antes de Gerar as Remessas 7ª e 8ª"_s
-                                            << "";
-    QTest::newRow("oitava nomeia a entidade") << "08" << "2018" << "1" << "DELETE FROM CONDIA_TCE WHERE UG = 2;"
-                                              << false
-                                              << u"Não foram encontrados Lançamentos de Finalização para Entidade: 2 "
-                                                 u"!\rFinalize o Diário antes de Gerar as Remessas 7ª e 8ª"_s
-                                              << "";
+    QTest::newRow("sem balancete do mes")
+        << "03"
+        << "2018"
+        << "1"
+        << "DELETE FROM CONPLA_TCE_MES WHERE MES = 6;" << false << kBalancete << "";
+    QTest::newRow("setima sem finalizacao")
+        << "07"
+        << "2018"
+        << "1"
+        << "DELETE FROM CONDIA_TCE;" << false
+        << u"Não foram encontrados Lançamentos de Finalização!\rFinalize o Diário "
+           u"antes de Gerar as Remessas 7ª e 8ª"_s
+        << "";
+    QTest::newRow("oitava nomeia a entidade")
+        << "08"
+        << "2018"
+        << "1"
+        << "DELETE FROM CONDIA_TCE WHERE UG = 2;" << false
+        << u"Não foram encontrados Lançamentos de Finalização para Entidade: 2 "
+           u"!\rFinalize o Diário antes de Gerar as Remessas 7ª e 8ª"_s
+        << "";
     QTest::newRow("receita de nivel 11")
-        << "03" << "2018" << "1"
-        << "INSERT INTO RECTAB (CODRE, NOMRE, NIVEL, TIPO) VALUES ('1112.5.0.0.01.01.01.01.01', 'IPTU DESDOBRADO', 11, 'A');"
+        << "03"
+        << "2018"
+        << "1"
+        << "INSERT INTO RECTAB (CODRE, NOMRE, NIVEL, TIPO) VALUES ('1112.5.0.0.01.01.01.01.01', 'IPTU "
+           "DESDOBRADO', 11, 'A');"
         << false << "Corrija antes de Continuar!"
         << "ERRO DE INCONSISTÊNCIA - PROBLEMAS NOS DESDOBRAMENTOS DAS CONTA DE RECEITA";
 }
@@ -190,17 +218,16 @@ void TstExecucao::preVerificacoes() {
     QFETCH(bool, semAuxiliar);
     QFETCH(QString, mensagem);
     QFETCH(QString, relatorio);
-    Ambiente a(bim, entidade, sql.isEmpty() ? QString() : sql + u"COMMIT;"_s);
+    Ambiente a(bim, entidade, sql + u"UPDATE CADCLI SET MEXER = '"_s + ano + u"'; COMMIT;"_s);
     if (semAuxiliar)
         QFile::remove(a.inst.pastaTabdef() + u"ZENTA_RECEITAS_2013.XML"_s);
-    a.g.ctx.Ano = ano;
     // The registry of an earlier run stays as it was.
     a.g.CdsGerando.recriar(TdmGerador::layoutGerando());
     a.g.CdsGerando.acrescentar();
     a.g.CdsGerando.definir(u"ARQUIVO", u"Anterior.xml"_s);
     a.g.CdsGerando.gravar();
 
-    QCOMPARE(a.g.Gerar(), TdmGerador::Desfecho::Interrompido);
+    QCOMPARE(a.gerar(), TdmGerador::Desfecho::Interrompido);
     QVERIFY2(a.textos().contains(mensagem), qPrintable(a.textos().join(u" | "_s)));
     QCOMPARE(a.textos().last(), mensagem);
     QCOMPARE(a.pessoa.relatorios, relatorio.isEmpty() ? QStringList() : QStringList{relatorio});
@@ -216,11 +243,37 @@ void TstExecucao::preVerificacoes() {
     }
 }
 
+// The chart of accounts changed in 2016: each exercise passes with its own chart only.
+void TstExecucao::planoDeContas_data() {
+    QTest::addColumn<QString>("ano");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("passa");
+    const QString antigo = u"DELETE FROM CONPLA_TCE WHERE BALCO = '11214710000000000';"
+                           u"UPDATE CONPLA_TCE SET TIPO = 'S' WHERE BALCO = '43391090000000000';"_s;
+    QTest::newRow("2016 com o plano atual") << "2016"
+                                            << "" << true;
+    QTest::newRow("2016 com o plano antigo") << "2016" << antigo << false;
+    QTest::newRow("2015 com o plano antigo") << "2015" << antigo << true;
+    QTest::newRow("2015 com a conta analitica de 2016")
+        << "2015" << u"DELETE FROM CONPLA_TCE WHERE BALCO = '11214710000000000';"_s << false;
+}
+
+void TstExecucao::planoDeContas() {
+    QFETCH(QString, ano);
+    QFETCH(QString, sql);
+    QFETCH(bool, passa);
+    Ambiente a(u"03"_s, u"1"_s, sql + u"UPDATE CADCLI SET MEXER = '"_s + ano + u"'; COMMIT;"_s);
+    a.g.definirPedido(a.pedido(u"03"_s));
+    QCOMPARE(a.g.ctx.Ano, ano);
+    QCOMPARE(duduv::preVerificacoes().first().verificar(a.g), passa);
+    QCOMPARE(a.textos(), passa ? QStringList() : QStringList{kPlano});
+}
+
 void TstExecucao::colunasDeNivelCorrigidasMesmoSeParar() {
     Ambiente a(u"03"_s, u"1"_s,
                u"UPDATE CONPLA_TCE SET N1 = '100000000000000000', N2 = '110000000000000000' WHERE BALCO = "
                u"'11111021000000000'; DELETE FROM CONPLA_TCE_MES; COMMIT;"_s);
-    QCOMPARE(a.g.Gerar(), TdmGerador::Desfecho::Interrompido);
+    QCOMPARE(a.gerar(), TdmGerador::Desfecho::Interrompido);
     QCOMPARE(a.textos().last(), kBalancete);
     const Consulta q = a.dm.consultar(u"SELECT N1, N2 FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"_s);
     QCOMPARE(q.texto(u"N1"), u"10000000000000000"_s);
@@ -236,22 +289,28 @@ void TstExecucao::avisosNaoParam() {
                u"INSERT INTO RECEIT (NUMREC, FICHA, DTLAN, VAREC) VALUES (2, 1, '01.07.2018', 99);"
                u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, DEBIT, CREDI) "
                u"VALUES (10, 1, '15.05.2018', '62120000000000000', 1, 0, 1000);"
-               u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM) VALUES (20, 5, 1, '30.06.2018 23:00', 'OR', 300);"
+               u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM) VALUES (20, 5, 1, '30.06.2018 "
+               u"23:00', 'OR', 300);"
                u"COMMIT;"_s);
-    QCOMPARE(a.g.Gerar(), TdmGerador::Desfecho::Gerado);
+    QCOMPARE(a.gerar(), TdmGerador::Desfecho::Gerado);
     const QStringList t = a.textos();
     QCOMPARE(t.size(), 4);
     QVERIFY(t[0].startsWith(u"Foram encontrados alguns pagamentos sem especificação do empenho!\r"_s));
     QCOMPARE(a.pessoa.mensagens[0].icone, Icone::Erro);
-    QCOMPARE(t[1], u"Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão.\rEfetue novamente "
-                   u"no diário razão os lançamentos de rotina do periodo! \r\r----------------TOTAL ORÇAMENTÁRIO DE "
-                   u"RECEITAS---------------\rMÓDULO CONTAS           = 1.500,26\rMÓDULO DIÁRIO-SICAP = 1.000,00\r"_s +
-                       QString(61, u'-'));
-    QCOMPARE(t[2], u"Despesas orçamentárias (OR,GL,ES,AD) lançadas no periodo não estão atualizadas no diário Razão. "
-                   u"\rEfetue novamente no diário razão os lançamentos de rotina do periodo!\r\r-------------TOTAL "
-                   u"ORÇAMENTÁRIO DE DESPESAS EMPENHADAS-----------\rMÓDULO CONTAS           = 300,00\rMÓDULO "
-                   u"DIÁRIO-SICAP = 0,00\r"_s +
-                       QString(65, u'-'));
+    QCOMPARE(
+        t[1],
+        u"Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão.\rEfetue "
+        u"novamente "
+        u"no diário razão os lançamentos de rotina do periodo! \r\r----------------TOTAL ORÇAMENTÁRIO DE "
+        u"RECEITAS---------------\rMÓDULO CONTAS           = 1.500,26\rMÓDULO DIÁRIO-SICAP = 1.000,00\r"_s +
+            QString(61, u'-'));
+    QCOMPARE(
+        t[2],
+        u"Despesas orçamentárias (OR,GL,ES,AD) lançadas no periodo não estão atualizadas no diário Razão. "
+        u"\rEfetue novamente no diário razão os lançamentos de rotina do periodo!\r\r-------------TOTAL "
+        u"ORÇAMENTÁRIO DE DESPESAS EMPENHADAS-----------\rMÓDULO CONTAS           = 300,00\rMÓDULO "
+        u"DIÁRIO-SICAP = 0,00\r"_s +
+            QString(65, u'-'));
     QVERIFY(t[3].startsWith(u"Arquivos gerados com erros"_s));
     QCOMPARE(a.arquivosGerados().size(), arquivosDoCronograma(u"03"_s).size());
 }
@@ -262,12 +321,24 @@ void TstExecucao::referencias_data() {
     QTest::addColumn<QString>("bim");
     QTest::addColumn<QString>("pasta");
     QTest::addColumn<QString>("rotulos"); // of the first file and of InfoRemessa
-    QTest::newRow("00") << "00" << "ORC_INICIAL" << "Relacional|Orçamento";
-    QTest::newRow("01") << "01" << "BIM012018" << "Relacional|01º Bimestre";
-    QTest::newRow("03") << "03" << "BIM032018" << "Relacional|03º Bimestre";
-    QTest::newRow("06") << "06" << "BIM062018" << "Relacional|06º Bimestre";
-    QTest::newRow("07") << "07" << "BIM072018" << "07ª Remessa|07ª Remessa";
-    QTest::newRow("08") << "08" << "BIM082018" << "08ª Remessa|08ª Remessa";
+    QTest::newRow("00") << "00"
+                        << "ORC_INICIAL"
+                        << "Relacional|Orçamento";
+    QTest::newRow("01") << "01"
+                        << "BIM012018"
+                        << "Relacional|01º Bimestre";
+    QTest::newRow("03") << "03"
+                        << "BIM032018"
+                        << "Relacional|03º Bimestre";
+    QTest::newRow("06") << "06"
+                        << "BIM062018"
+                        << "Relacional|06º Bimestre";
+    QTest::newRow("07") << "07"
+                        << "BIM072018"
+                        << "07ª Remessa|07ª Remessa";
+    QTest::newRow("08") << "08"
+                        << "BIM082018"
+                        << "08ª Remessa|08ª Remessa";
 }
 
 void TstExecucao::referencias() {
@@ -275,7 +346,7 @@ void TstExecucao::referencias() {
     QFETCH(QString, pasta);
     QFETCH(QString, rotulos);
     Ambiente a(bim);
-    QCOMPARE(a.g.Gerar(), TdmGerador::Desfecho::Gerado);
+    QCOMPARE(a.gerar(), TdmGerador::Desfecho::Gerado);
     QStringList arquivos = a.arquivosGerados();
     QCOMPARE(arquivos, [&] {
         QStringList l;
@@ -304,8 +375,7 @@ void TstExecucao::referencias() {
 // Closing messages and the log file: problems logged, then a clean run saves an empty log.
 void TstExecucao::encerramento_eLog() {
     Ambiente a(u"03"_s);
-    a.g.ctx.Entidade = u"1"_s;
-    QCOMPARE(a.g.Gerar(), TdmGerador::Desfecho::Gerado);
+    QCOMPARE(a.gerar(), TdmGerador::Desfecho::Gerado);
     // Programmes without objective (indicative) and a unit without type (impeditive).
     QCOMPARE(a.textos().last(), u"Arquivos gerados com erros Impeditivos!"_s);
     QCOMPARE(a.pessoa.mensagens.last().icone, Icone::Aviso);
@@ -325,15 +395,16 @@ void TstExecucao::encerramento_eLog() {
     a.inst.executar(u"UPDATE TABUNIDADE SET CODAUDESP = '2' WHERE CODAUDESP IS NULL; COMMIT;"_s);
     a.pessoa.mensagens.clear();
     a.pessoa.relatorios.clear();
-    QCOMPARE(a.g.Gerar(), TdmGerador::Desfecho::Gerado);
+    QCOMPARE(a.gerar(), TdmGerador::Desfecho::Gerado);
     QCOMPARE(a.textos().last(), u"Arquivos gerados com erros Indicativos!"_s);
 
     // No problem at all: the success message, no report, and an empty log file.
     a.inst.executar(u"UPDATE TABPROGRAMA SET OBJETIVO = 'x', PUBLICO = 'y'; COMMIT;"_s);
     a.pessoa.mensagens.clear();
     a.pessoa.relatorios.clear();
-    QCOMPARE(a.g.Gerar(), TdmGerador::Desfecho::Gerado);
-    QCOMPARE(a.pessoa.mensagens.last(), (Mensagem{u"Informação"_s, Icone::Informacao, u"Arquivos gerados com sucesso!"_s}));
+    QCOMPARE(a.gerar(), TdmGerador::Desfecho::Gerado);
+    QCOMPARE(a.pessoa.mensagens.last(),
+             (Mensagem{u"Informação"_s, Icone::Informacao, u"Arquivos gerados com sucesso!"_s}));
     QVERIFY(a.pessoa.relatorios.isEmpty());
     QVERIFY(a.g.carregarLog());
     QCOMPARE(a.g.CdsLog.quantidade(), 0);
@@ -349,8 +420,9 @@ void TstExecucao::cancelamento() {
         if (++arquivos == 3)
             a.g.ctx.cancelar = true; // during the third file's start
     };
-    QCOMPARE(a.g.Gerar(), TdmGerador::Desfecho::Cancelado);
-    QCOMPARE(a.arquivosGerados(), (QStringList{u"BIM032018/Orgao.xml"_s, u"BIM032018/UnidadeOrcamentaria.xml"_s}));
+    QCOMPARE(a.gerar(), TdmGerador::Desfecho::Cancelado);
+    QCOMPARE(a.arquivosGerados(),
+             (QStringList{u"BIM032018/Orgao.xml"_s, u"BIM032018/UnidadeOrcamentaria.xml"_s}));
     QFile orgao(a.g.ctx.PathXML + u"Orgao.xml"_s);
     QVERIFY(orgao.open(QIODevice::ReadOnly));
     QVERIFY(orgao.readAll().endsWith("</Sicap>\r\n"));
@@ -362,16 +434,15 @@ void TstExecucao::cancelamento() {
 
 // A query refused inside a generator ends the run with the error; finished files stay.
 void TstExecucao::erroNoGeradorParaARun() {
-    Ambiente a(u"03"_s, u"1"_s, u"DROP TABLE PPA_ACOES; COMMIT;"_s);
-    a.g.ctx.Bim = u"00"_s; // the budget remittance reads the plan
-    QVERIFY_THROWS_EXCEPTION(ErroBanco, a.g.Gerar());
+    Ambiente a(u"00"_s, u"1"_s, u"DROP TABLE PPA_ACOES; COMMIT;"_s); // the budget remittance reads the plan
+    QVERIFY_THROWS_EXCEPTION(ErroBanco, a.gerar());
     QCOMPARE(a.arquivosGerados(), QStringList{u"ORC_INICIAL/Orgao.xml"_s});
     QVERIFY(!QFileInfo::exists(a.g.arquivoLog()));
 }
 
 void TstExecucao::parametrosDaJanela() {
     Ambiente a(u"03"_s);
-    QCOMPARE(a.g.Gerar(), TdmGerador::Desfecho::Gerado);
+    QCOMPARE(a.gerar(), TdmGerador::Desfecho::Gerado);
     const IniFile ini = IniFile::ler(a.inst.pastaDados() + u"ZENTAPARAM.INI"_s);
     QCOMPARE(ini.valor(u"PZENTA", u"CAMINHO"), a.saida.path() + u"/"_s);
     QCOMPARE(ini.valor(u"PZENTA", u"UNIDADE"), u"2"_s);
@@ -390,10 +461,11 @@ void TstExecucao::semPastaDeDados() {
     chaves[u"Diretorio_Servidor"_s] = a.inst.raiz() + u"nao-existe/"_s;
     a.inst.escreverVornIni(chaves);
     try {
-        a.g.Gerar();
+        a.gerar();
         QFAIL("esperava erro");
     } catch (const Erro& e) {
-        QVERIFY2(e.mensagem().startsWith(u"A pasta de dados da instalação não existe: "_s), qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().startsWith(u"A pasta de dados da instalação não existe: "_s),
+                 qPrintable(e.mensagem()));
     }
     QVERIFY(a.pessoa.mensagens.isEmpty());
     QCOMPARE(a.arquivosGerados(), QStringList());

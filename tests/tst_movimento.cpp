@@ -1,7 +1,7 @@
 #include "engine/gerador.h"
 #include "generators/contabil.h"
 #include "generators/cronograma.h"
-#include "suporte/bancoteste.h"
+#include "suporte/geracao.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,12 +10,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace duduv;
-using duduv::teste::InstalacaoTeste;
 
 namespace {
-
-// The recorder keeps whether the wait window is open and its last progress.
-using Pessoa = InterlocutorGravador;
 
 // Updates that fail at the N-th numbered line once armed (N in FALHA), and a journal that
 // refuses changes to the lines of a locked entity, as the accounting product guards its
@@ -61,46 +57,18 @@ const QString kDiarioTravado = uR"(
     SET TERM ; ^
     COMMIT;)"_s;
 
-struct Ambiente {
-    InstalacaoTeste inst;
-    TDM dm{inst.instalacao()};
-    TACP acp;
-    Pessoa pessoa;
-    TdmGerador g{dm, acp, pessoa};
-    QTemporaryDir saida;
-
+// The journal fixture of the movements; each generation prepares its reference as a run does.
+struct Ambiente : teste::AmbienteGeracao {
     explicit Ambiente(const QString& sqlExtra = {})
-        : inst(teste::fixture(u"basico.sql"_s) + teste::fixture(u"plano_tce.sql"_s) +
-               teste::fixture(u"movimento.sql"_s) + sqlExtra) {
-        if (!dm.conectar().conectado)
-            throw Erro(u"sem conexão"_s);
-        g.hoje = [] { return QDate(2019, 1, 10); };
-        g.ctx.Caminho = saida.path();
-        g.ctx.Entidade = u"1"_s;
-        g.defineCaminhoCSV(u"SAIDA/"_s);
-    }
+        : AmbienteGeracao(teste::fixture(u"basico.sql"_s) + teste::fixture(u"plano_tce.sql"_s) +
+                              teste::fixture(u"movimento.sql"_s) + sqlExtra,
+                          QDate(2019, 1, 10)) {}
 
     // Runs the generator for the reference; its records, "value|value|..." each, in order.
     QStringList gerar(const QString& bim) {
-        const Periodo p = periodoDaReferencia(bim, u"2018"_s);
-        g.ctx.Bim = bim;
-        g.ctx.Ano = u"2018"_s;
-        g.ctx.Mes1 = p.Mes1;
-        g.ctx.Mes2 = p.Mes2;
-        g.ctx.dtini = p.dtini;
-        g.ctx.dtfim = p.dtfim;
-        g.ctx.Tipo_Arq = bim + u"º Bimestre"_s;
-        auto gerador = geradores::MovimentoContabil();
-        g.executar(*gerador);
-        Cds& cds = acp.conjunto(gerador->conjunto());
-        QStringList linhas;
-        for (cds.primeiro(); !cds.fim(); cds.proximo()) {
-            QStringList campos;
-            for (const Campo& c : cds.layout())
-                campos << cds.texto(c.nome);
-            linhas << campos.join(u'|');
-        }
-        return linhas;
+        preparar(bim);
+        g.ctx.Tipo_Arq = TdmGerador::segundoRotulo(bim);
+        return registros(AmbienteGeracao::gerar(geradores::MovimentoContabil()));
     }
 
     // Entry number of each journal line, "line:number", in line order.
@@ -110,11 +78,6 @@ struct Ambiente {
              !q.fim(); q.proximo())
             n << q.texto(u"SEQUENCIA") + u":"_s + q.texto(u"SEQ_SAGRES");
         return n;
-    }
-    QDate trava(int entidade = 1) const {
-        return dm
-            .consultar(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = "_s + QString::number(entidade))
-            .data(u"TRAVADIARIO");
     }
     QString arquivo() const { return g.ctx.PathXML + u"MovimentoContabil.xml"_s; }
     QByteArray bytes() const {
@@ -301,24 +264,16 @@ void TstMovimento::falhaNaNumeracaoNaoPerdeNada() {
 // A whole run whose numbering fails: it stops with the database's error, the files
 // finished before stay whole, there is no movement file, and the lock is as it was.
 void TstMovimento::geracaoInterrompida() {
-    InstalacaoTeste inst(teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s) +
-                         teste::fixture(u"plano_tce.sql"_s) + teste::fixture(u"movimento.sql"_s) + kFalha +
-                         u"UPDATE TABEMPRESA SET TRAVADIARIO = '31.03.2018' WHERE EMPRESA = 1;"
-                         u"INSERT INTO FALHA (NA_GRAVACAO) VALUES (2); COMMIT;"_s);
-    inst.instalarArquivosAuxiliares();
-    TDM dm(inst.instalacao());
-    QVERIFY(dm.conectar().conectado);
-    TACP acp;
-    Pessoa pessoa;
-    TdmGerador g(dm, acp, pessoa);
-    QTemporaryDir saida;
-    g.definirCronograma(geradores::cronograma());
-    g.ctx.Bim = u"03"_s;
-    g.ctx.Ano = u"2018"_s;
-    g.ctx.Entidade = u"1"_s;
-    g.ctx.Caminho = saida.path();
-    g._edtLocal = saida.path();
-    QVERIFY_THROWS_EXCEPTION(ErroBanco, g.Gerar());
+    teste::AmbienteGeracao a(teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s) +
+                             teste::fixture(u"plano_tce.sql"_s) + teste::fixture(u"movimento.sql"_s) +
+                             kFalha +
+                             u"UPDATE TABEMPRESA SET TRAVADIARIO = '31.03.2018' WHERE EMPRESA = 1;"
+                             u"INSERT INTO FALHA (NA_GRAVACAO) VALUES (2); COMMIT;"_s);
+    TDM& dm = a.dm;
+    TdmGerador& g = a.g;
+    const QTemporaryDir& saida = a.saida;
+    InterlocutorGravador& pessoa = a.pessoa;
+    QVERIFY_THROWS_EXCEPTION(ErroBanco, g.Gerar(a.pedido(u"03"_s)));
 
     QStringList arquivos;
     for (QDirIterator it(saida.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {

@@ -1,6 +1,6 @@
 #include "engine/gerador.h"
 #include "generators/registros.h"
-#include "suporte/bancoteste.h"
+#include "suporte/geracao.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,60 +8,21 @@
 
 using namespace Qt::StringLiterals;
 using namespace duduv;
-using duduv::teste::InstalacaoTeste;
 
 namespace {
 
-struct Ambiente {
-    InstalacaoTeste inst{teste::fixture(u"registros.sql"_s)};
-    TDM dm{inst.instalacao()};
-    TACP acp;
-    InterlocutorGravador pessoa;
-    TdmGerador g{dm, acp, pessoa};
-    QTemporaryDir saida;
-
-    explicit Ambiente(const QString& bim, const QString& entidade = u"1"_s) {
-        if (!dm.conectar().conectado)
-            throw Erro(u"sem conexão"_s);
-        g.hoje = [] { return QDate(2018, 7, 10); };
-        g.ctx.Caminho = saida.path();
-        g.ctx.Bim = bim;
-        g.ctx.Ano = u"2018"_s;
-        g.ctx.Entidade = entidade;
-        g.ctx.FiltraEntidade = bim != u"08"_s;
-        g.ctx.Tipo_Arq = u"Relacional"_s;
-        if (bim != u"00"_s) {
-            const int m = bim.toInt() >= 7 ? 11 : bim.toInt() * 2 - 1;
-            g.ctx.Mes1 = QString::number(m).rightJustified(2, u'0');
-            g.ctx.Mes2 = QString::number(m + 1).rightJustified(2, u'0');
-            g.ctx.dtini = bim.toInt() >= 7 ? u"01/01/2018"_s : QDate(2018, m, 1).toString(u"dd/MM/yyyy"_s);
-            g.ctx.dtfim = QDate(2018, m + 1, 1).addMonths(1).addDays(-1).toString(u"dd/MM/yyyy"_s);
-        }
-        g.defineCaminhoCSV(u"SAIDA/"_s);
+// The registers fixture, prepared as a run of the reference for the entity.
+struct Ambiente : teste::AmbienteGeracao {
+    explicit Ambiente(const QString& bim, const QString& entidade = u"1"_s)
+        : AmbienteGeracao(teste::fixture(u"registros.sql"_s)) {
+        preparar(bim, entidade.toLongLong());
     }
 
-    // Runs the generator and returns its records, one "field=value|..." line each.
-    QStringList gerar(std::unique_ptr<Gerador> gerador) {
-        g.executar(*gerador);
-        Cds& cds = acp.conjunto(gerador->conjunto());
-        QStringList linhas;
-        for (cds.primeiro(); !cds.fim(); cds.proximo()) {
-            QStringList campos;
-            for (const Campo& c : cds.layout())
-                campos << cds.texto(c.nome);
-            linhas << campos.join(u'|');
-        }
+    // Generates the file; its records, one "value|..." line each, sorted.
+    QStringList gerar(const Definicao& definicao) {
+        QStringList linhas = registros(AmbienteGeracao::gerar(definicao));
         linhas.sort();
         return linhas;
-    }
-
-    QStringList problemas() {
-        QStringList p;
-        if (!g.CdsLog.aberto())
-            return p;
-        for (g.CdsLog.primeiro(); !g.CdsLog.fim(); g.CdsLog.proximo())
-            p << g.CdsLog.texto(u"TIPOERRO") + u": "_s + g.CdsLog.texto(u"PROBLEMA");
-        return p;
     }
 };
 
@@ -90,12 +51,26 @@ void TstRegistros::infoRemessa_data() {
     QTest::addColumn<QStringList>("problemas");
     const QStringList nenhum;
     const QStringList semCnpj = {u"Impeditivo: O Campo CNPJ não foi encontrado!, Inválido!!!"_s};
-    QTest::newRow("terceiro bimestre") << "03" << "1" << "01234567000189|3|2018|2018-05-01|2018-06-30|2018-07-10|05" << nenhum;
-    QTest::newRow("orcamento") << "00" << "2" << "98765432000110|0|2018|2018-01-01|2018-01-01|2018-07-10|05" << nenhum;
-    QTest::newRow("primeiro bimestre") << "01" << "1" << "01234567000189|1|2018|2018-01-01|2018-02-28|2018-07-10|05" << nenhum;
-    QTest::newRow("setima remessa") << "07" << "1" << "01234567000189|7|2018|2018-01-01|2018-12-31|2018-07-10|05" << nenhum;
-    QTest::newRow("entidade sem cnpj") << "03" << "3" << "0|3|2018|2018-05-01|2018-06-30|2018-07-10|05" << semCnpj;
-    QTest::newRow("entidade inexistente") << "03" << "9" << "0|3|2018|2018-05-01|2018-06-30|2018-07-10|05" << semCnpj;
+    QTest::newRow("terceiro bimestre")
+        << "03"
+        << "1"
+        << "01234567000189|3|2018|2018-05-01|2018-06-30|2018-07-10|05" << nenhum;
+    QTest::newRow("orcamento") << "00"
+                               << "2"
+                               << "98765432000110|0|2018|2018-01-01|2018-01-01|2018-07-10|05" << nenhum;
+    QTest::newRow("primeiro bimestre")
+        << "01"
+        << "1"
+        << "01234567000189|1|2018|2018-01-01|2018-02-28|2018-07-10|05" << nenhum;
+    QTest::newRow("setima remessa") << "07"
+                                    << "1"
+                                    << "01234567000189|7|2018|2018-01-01|2018-12-31|2018-07-10|05" << nenhum;
+    QTest::newRow("entidade sem cnpj") << "03"
+                                       << "3"
+                                       << "0|3|2018|2018-05-01|2018-06-30|2018-07-10|05" << semCnpj;
+    QTest::newRow("entidade inexistente") << "03"
+                                          << "9"
+                                          << "0|3|2018|2018-05-01|2018-06-30|2018-07-10|05" << semCnpj;
 }
 
 void TstRegistros::infoRemessa() {
@@ -112,11 +87,14 @@ void TstRegistros::infoRemessa() {
 }
 
 void TstRegistros::orgao() {
-    const QString todos = u"01|PREFEITURA MUNICIPAL DE SAO JOAO,02|INSTITUTO DE PREVIDENCIA,03|CAMARA MUNICIPAL"_s;
-    QCOMPARE(Ambiente(u"03"_s).gerar(geradores::Orgao()), QStringList{u"01|PREFEITURA MUNICIPAL DE SAO JOAO"_s});
+    const QString todos =
+        u"01|PREFEITURA MUNICIPAL DE SAO JOAO,02|INSTITUTO DE PREVIDENCIA,03|CAMARA MUNICIPAL"_s;
+    QCOMPARE(Ambiente(u"03"_s).gerar(geradores::Orgao()),
+             QStringList{u"01|PREFEITURA MUNICIPAL DE SAO JOAO"_s});
     QCOMPARE(Ambiente(u"08"_s, u"2"_s).gerar(geradores::Orgao()), todos.split(u','));
     QCOMPARE(Ambiente(u"00"_s, u"0"_s).gerar(geradores::Orgao()), todos.split(u','));
-    QCOMPARE(Ambiente(u"00"_s, u"2"_s).gerar(geradores::Orgao()), QStringList{u"02|INSTITUTO DE PREVIDENCIA"_s});
+    QCOMPARE(Ambiente(u"00"_s, u"2"_s).gerar(geradores::Orgao()),
+             QStringList{u"02|INSTITUTO DE PREVIDENCIA"_s});
 }
 
 void TstRegistros::unidade_data() {
@@ -128,11 +106,16 @@ void TstRegistros::unidade_data() {
     const QString obras = u"0202|01|SECRETARIA DE OBRAS E SERVICOS|00|01234567000189"_s;
     const QString camaraRestos = u"0101|01|CAMARA MUNICIPAL|01|01234567000189"_s;
     const QString instituto = u"0601|02|INSTITUTO|04|98765432000110"_s;
-    QTest::newRow("bimestre") << "03" << "1" << QStringList{gabinete, obras} << 1;
-    QTest::newRow("primeiro bimestre com restos") << "01" << "1" << QStringList{camaraRestos, gabinete, obras} << 1;
-    QTest::newRow("oitava todas") << "08" << "1" << QStringList{camaraRestos, gabinete, obras, instituto}.mid(1) << 1;
-    QTest::newRow("orcamento com ppa") << "00" << "1" << QStringList{gabinete, obras} << 1;
-    QTest::newRow("orcamento outra entidade") << "00" << "2" << QStringList{instituto} << 0;
+    QTest::newRow("bimestre") << "03"
+                              << "1" << QStringList{gabinete, obras} << 1;
+    QTest::newRow("primeiro bimestre com restos") << "01"
+                                                  << "1" << QStringList{camaraRestos, gabinete, obras} << 1;
+    QTest::newRow("oitava todas") << "08"
+                                  << "1" << QStringList{camaraRestos, gabinete, obras, instituto}.mid(1) << 1;
+    QTest::newRow("orcamento com ppa") << "00"
+                                       << "1" << QStringList{gabinete, obras} << 1;
+    QTest::newRow("orcamento outra entidade") << "00"
+                                              << "2" << QStringList{instituto} << 0;
 }
 
 void TstRegistros::unidade() {
@@ -145,7 +128,8 @@ void TstRegistros::unidade() {
     const QStringList p = a.problemas();
     QCOMPARE(p.size(), problemas);
     if (problemas)
-        QCOMPARE(p.first(), u"Impeditivo: Identificador da Unidade Orçamentária 10202 deverá ser informado!!!"_s);
+        QCOMPARE(p.first(),
+                 u"Impeditivo: Identificador da Unidade Orçamentária 10202 deverá ser informado!!!"_s);
     if (problemas) {
         a.g.CdsLog.primeiro();
         QCOMPARE(a.g.CdsLog.texto(u"CORRECAO"),
@@ -156,8 +140,8 @@ void TstRegistros::unidade() {
 void TstRegistros::funcaoSubfuncao() {
     // Budget of every entity: function 04 is used by entities 1 and 2, so it comes twice.
     QCOMPARE(Ambiente(u"00"_s, u"0"_s).gerar(geradores::Funcao()),
-             (QStringList{u"01|LEGISLATIVA"_s, u"04|ADMINISTRACAO"_s, u"04|ADMINISTRACAO"_s, u"09|PREVIDENCIA SOCIAL"_s,
-                          u"15|URBANISMO"_s}));
+             (QStringList{u"01|LEGISLATIVA"_s, u"04|ADMINISTRACAO"_s, u"04|ADMINISTRACAO"_s,
+                          u"09|PREVIDENCIA SOCIAL"_s, u"15|URBANISMO"_s}));
     // Plan action 1 (included from 1 January) brings function 15 for entity 1.
     QCOMPARE(Ambiente(u"00"_s, u"1"_s).gerar(geradores::Funcao()),
              (QStringList{u"04|ADMINISTRACAO"_s, u"15|URBANISMO"_s}));
@@ -177,10 +161,11 @@ void TstRegistros::programa() {
     QCOMPARE(a.gerar(geradores::Programa()),
              (QStringList{u"0002|GESTAO|Manter a maquina|"_s, u"0009|PREVIDENCIA||Servidores"_s,
                           u"0030|CIDADE|Urbanizar|Municipes"_s}));
-    QCOMPARE(a.problemas(),
-             (QStringList{u"Indicativo: Público Alvo do Programa 0002 vazio!!!"_s, u"Indicativo: Objetivo do Programa 0009 vazio!!!"_s}));
+    QCOMPARE(a.problemas(), (QStringList{u"Indicativo: Público Alvo do Programa 0002 vazio!!!"_s,
+                                         u"Indicativo: Objetivo do Programa 0009 vazio!!!"_s}));
     a.g.CdsLog.primeiro();
-    QCOMPARE(a.g.CdsLog.texto(u"CORRECAO"), u"Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas."_s);
+    QCOMPARE(a.g.CdsLog.texto(u"CORRECAO"),
+             u"Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas."_s);
     a.g.CdsGerando.ultimo();
     QCOMPARE(a.g.CdsGerando.inteiro(u"STATUS"), 4);
 }
@@ -193,10 +178,15 @@ void TstRegistros::projAtiv_data() {
     const QString pavimentacao = u"1030|02|PAVIMENTACAO"_s;
     const QString camaraRestos = u"2001|02|MANUTENCAO DA CAMARA"_s;
     const QString aposentadorias = u"2009|01|APOSENTADORIAS"_s;
-    QTest::newRow("bimestre com restos") << "03" << "1" << QStringList{pavimentacao, camaraRestos, gabinete};
-    QTest::newRow("tipo 8") << "03" << "2" << QStringList{aposentadorias};
-    QTest::newRow("oitava sem filtro") << "08" << "2" << QStringList{pavimentacao, camaraRestos, gabinete, aposentadorias};
-    QTest::newRow("orcamento") << "00" << "1" << QStringList{pavimentacao, gabinete};
+    QTest::newRow("bimestre com restos") << "03"
+                                         << "1" << QStringList{pavimentacao, camaraRestos, gabinete};
+    QTest::newRow("tipo 8") << "03"
+                            << "2" << QStringList{aposentadorias};
+    QTest::newRow("oitava sem filtro")
+        << "08"
+        << "2" << QStringList{pavimentacao, camaraRestos, gabinete, aposentadorias};
+    QTest::newRow("orcamento") << "00"
+                               << "1" << QStringList{pavimentacao, gabinete};
 }
 
 void TstRegistros::projAtiv() {
@@ -210,9 +200,10 @@ void TstRegistros::projAtiv() {
 // The seven files of a bimester remittance, byte for byte.
 void TstRegistros::arquivosDoTerceiroBimestre() {
     Ambiente a(u"03"_s);
-    for (auto&& gerador : {geradores::Orgao(), geradores::Unidade(), geradores::Funcao(), geradores::SubFuncao(),
-                           geradores::Programa(), geradores::ProjAtiv(), geradores::InfoRemessa()})
-        a.g.executar(*gerador);
+    for (const Definicao* definicao :
+         {&geradores::Orgao(), &geradores::Unidade(), &geradores::Funcao(), &geradores::SubFuncao(),
+          &geradores::Programa(), &geradores::ProjAtiv(), &geradores::InfoRemessa()})
+        a.g.executar(*definicao);
     const QString golden = QStringLiteral(DUDUV_PASTA_TESTES) + u"/golden/registros_03/"_s;
     const bool atualizar = qEnvironmentVariableIsSet("DUDUV_ATUALIZAR_GOLDEN");
     const QStringList arquivos = QDir(a.g.ctx.PathXML).entryList(QDir::Files, QDir::Name);

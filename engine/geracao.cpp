@@ -1,0 +1,168 @@
+// The generation run: the request, period, remembered choices, pre-checks, preparation, the
+// schedule and closing.
+#include "gerador.h"
+#include "preverificacoes.h"
+#include "relatorios.h"
+#include "valores.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace duduv {
+namespace {
+
+bool fechamento(const QString& bim) {
+    return bim == u"07"_s || bim == u"08"_s;
+}
+
+} // namespace
+
+QString TdmGerador::arquivoLog() const {
+    return m_dm.instalacao().pastaPrograma() + u"LOG_ZENTA.XML"_s;
+}
+
+void TdmGerador::salvarLog() {
+    QFile::remove(arquivoLog());
+    if (CdsLog.aberto())
+        CdsLog.salvar(arquivoLog());
+}
+
+bool TdmGerador::carregarLog() {
+    const QString arquivo =
+        Instalacao::localizarArquivo(m_dm.instalacao().pastaPrograma(), u"LOG_ZENTA.XML"_s);
+    if (!QFileInfo::exists(arquivo))
+        return false;
+    CdsLog.fechar();
+    Cds lido = Cds::carregar(arquivo, u"CdsLog"_s);
+    // Only the log's own four fields are taken, whatever else the file holds.
+    CdsLog.recriar(layoutLog());
+    for (qsizetype i = 0; i < lido.quantidade(); ++i) {
+        const LinhaCds linha = lido.linhaVisivel(i);
+        CdsLog.acrescentar();
+        for (const Campo& c : layoutLog())
+            CdsLog.definir(c.nome, linha.texto(c.nome));
+        CdsLog.gravar();
+    }
+    return true;
+}
+
+void TdmGerador::definirPedido(const PedidoGeracao& pedido) {
+    const QString ano = m_dm.consultar(u"SELECT MEXER FROM CADCLI"_s).texto(u"MEXER").trimmed();
+    const Periodo periodo = periodoDaReferencia(pedido.referencia, ano);
+    ctx.Bim = pedido.referencia;
+    ctx.Ano = ano;
+    ctx.Entidade = QString::number(pedido.entidade);
+    ctx.Caminho = pedido.pasta;
+    if (ctx.Bim != u"00"_s) {
+        ctx.Mes1 = periodo.Mes1;
+        ctx.Mes2 = periodo.Mes2;
+        ctx.dtini = periodo.dtini;
+        ctx.dtfim = periodo.dtfim;
+    }
+}
+
+QString TdmGerador::segundoRotulo(const QString& bim) {
+    if (bim == u"00"_s)
+        return u"Orçamento"_s;
+    if (fechamento(bim))
+        return bim + u"ª Remessa"_s;
+    return bim + u"º Bimestre"_s;
+}
+
+void TdmGerador::prepararRemessa() {
+    ctx.Pasta = ctx.Bim == u"00"_s ? u"ORC_INICIAL"_s : u"BIM"_s + ctx.Bim + ctx.Ano;
+    ctx.Pasta += Instalacao::separadorLocal();
+    defineCaminhoCSV(ctx.Pasta);
+    ctx.Tipo_Arq = fechamento(ctx.Bim) ? ctx.Bim + u"ª Remessa"_s : u"Relacional"_s;
+    ctx.FiltraEntidade = ctx.Bim != u"08"_s;
+    ctx.ZENTA_NEMPG_ENVIO =
+        m_dm.consultar(u"SELECT ZENTA_NEMPG_ENVIO FROM CADCLI"_s).texto(u"ZENTA_NEMPG_ENVIO");
+}
+
+TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
+    // 1. Progress and cancel flag.
+    atualizaProgressBar(0, 0, false);
+    ctx.cancelar = false;
+
+    // 2. The request and its period.
+    definirPedido(pedido);
+    atualizaProgressBar(-99, periodoDaReferencia(ctx.Bim, ctx.Ano).passos, false);
+
+    // 3. The person's choices, remembered in the data folder.
+    gravarLembranca(m_dm, pedido.pasta, posicaoDaEntidade(listaEntidades(m_dm), pedido.entidade));
+
+    // 4. The run's log state.
+    if (CdsLog.aberto())
+        CdsLog.esvaziar();
+    ctx.Erro = false;
+    ctx.ErroGeral = false;
+    ctx.ErroTipoGeral = QChar();
+
+    // 5. Pre-checks: the first that fails stops the run.
+    if (!passaPreVerificacoes(*this))
+        return Desfecho::Interrompido;
+
+    // 6. Preparation.
+    ACERTA_ERRO();
+    prepararRemessa();
+    CdsGerando.recriar(layoutGerando());
+
+    // 7. The schedule; 8. closing; 9. the diary lock, also after a cancel.
+    executarCronograma();
+    const bool cancelado = ctx.cancelar;
+    if (!cancelado) {
+        salvarLog();
+        if (!ctx.ErroGeral) {
+            m_pessoa.mostrar({u"Informação"_s, Icone::Informacao, u"Arquivos gerados com sucesso!"_s});
+        } else {
+            m_pessoa.mostrar({u"Aviso"_s, Icone::Aviso,
+                              ctx.ErroTipoGeral == u'I' ? u"Arquivos gerados com erros Indicativos!"_s
+                                                        : u"Arquivos gerados com erros Impeditivos!"_s});
+            m_pessoa.mostrarRelatorio(RelatorioLog(CdsLog));
+        }
+    }
+    if (!ctx.dtfim.isEmpty())
+        TRAVA_DIARIO(dataDoPeriodo(ctx.dtfim));
+    return cancelado ? Desfecho::Cancelado : Desfecho::Gerado;
+}
+
+void TdmGerador::executarCronograma() {
+    const QString& bim = ctx.Bim;
+    std::vector<const Etapa*> etapas;
+    for (const Etapa& e : m_cronograma)
+        if (e.referencias.contains(bim))
+            etapas.push_back(&e);
+    std::stable_sort(etapas.begin(), etapas.end(),
+                     [](const Etapa* a, const Etapa* b) { return a->ordem < b->ordem; });
+    auto rodar = [&](auto&& incluida) {
+        for (const Etapa* e : etapas)
+            if (incluida(*e) && !ctx.cancelar)
+                executar(*e->definicao);
+    };
+
+    rodar([](const Etapa& e) { return e.fase == Fase::Cadastros; });
+
+    // The accounting and execution files carry the second label; the closing remittances
+    // write them in an order of their own.
+    ctx.Tipo_Arq = segundoRotulo(bim);
+    if (fechamento(bim)) {
+        std::vector<const Etapa*> doFechamento;
+        for (const Etapa* e : etapas)
+            if (e->ordemFechamento >= 0)
+                doFechamento.push_back(e);
+        std::stable_sort(doFechamento.begin(), doFechamento.end(), [](const Etapa* a, const Etapa* b) {
+            return a->ordemFechamento < b->ordemFechamento;
+        });
+        for (const Etapa* e : doFechamento)
+            if (!ctx.cancelar)
+                executar(*e->definicao);
+    } else {
+        rodar([](const Etapa& e) { return e.fase == Fase::Contabil || e.fase == Fase::Execucao; });
+    }
+
+    rodar([](const Etapa& e) { return e.fase == Fase::Cabecalho; });
+}
+
+} // namespace duduv
