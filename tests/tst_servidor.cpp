@@ -35,10 +35,19 @@ class TstServidor : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void conectaPeloServidor();
     void falhas_data();
     void falhas();
 };
+
+// Where the fixture could not start a server (no root, no sudo without a password) it left
+// the reason; these tests are then skipped, not failed.
+void TstServidor::initTestCase() {
+    QFile motivo(QStringLiteral(DUDUV_PASTA_SERVIDOR) + u"/indisponivel"_s);
+    if (motivo.open(QIODevice::ReadOnly))
+        QSKIP(qPrintable(u"servidor Firebird indisponível: "_s + QString::fromUtf8(motivo.readAll()).trimmed()));
+}
 
 void TstServidor::conectaPeloServidor() {
     InstalacaoTeste inst(teste::fixture(u"basico.sql"_s));
