@@ -14,6 +14,7 @@ inline const QColor kLinhaImpar{0xEF, 0xEF, 0xE6};      // grid row with odd rec
 inline const QColor kLinhaPar{0xF7, 0xF7, 0xEF};        // grid row with even record number
 inline const QColor kDestaque{0xF7, 0xDE, 0x9C};        // selected or focused grid cell
 inline const QColor kEntradaConsulta{0xE8, 0xE8, 0xE8}; // input in browse state
+inline const QColor kEntradaInvalida{0xFF, 0xE0, 0xE0}; // input whose value is not valid yet
 inline const QColor kTituloInicio{0x40, 0x80, 0x80};    // title panel gradient
 inline const QColor kTituloFim{0x53, 0xA6, 0xA7};
 

@@ -1,6 +1,7 @@
 #include "formbase.h"
 
 #include "aplicacao.h"
+#include "db/erros.h"
 #include "estilo.h"
 #include "grade.h"
 #include "mensagens.h"
@@ -14,8 +15,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
@@ -107,6 +110,68 @@ void TFormBase::registrarGrade(QTableView* grade) {
     connect(grade, &QTableView::doubleClicked, this, [this] { m_app.protegido([this] { alterar(); }); });
 }
 
+void TFormBase::vincular(QWidget* entrada, const QString& campo, Regra regra) {
+    const QMetaObject* meta = entrada->metaObject();
+    // A rich-text edit's own value is its HTML; the record holds its plain text.
+    QMetaProperty propriedade = qobject_cast<QTextEdit*>(entrada)
+                                    ? meta->property(meta->indexOfProperty("plainText"))
+                                    : meta->userProperty();
+    if (!propriedade.isValid() || !propriedade.hasNotifySignal())
+        throw Erro(u"A entrada "_s + entrada->objectName() + u" não tem um valor que se possa vincular."_s);
+    m_vinculos.append({campo, {entrada, QByteArray(propriedade.name()), std::move(regra)}});
+    const int slot = metaObject()->indexOfSlot("revalidar()");
+    connect(entrada, propriedade.notifySignal(), this, metaObject()->method(slot));
+    revalidar();
+}
+
+QVariant TFormBase::valorDe(const Vinculo& v) const {
+    return v.entrada->property(v.propriedade.constData());
+}
+
+QVariantMap TFormBase::registro() const {
+    QVariantMap r;
+    for (const auto& [campo, v] : m_vinculos)
+        r.insert(campo, valorDe(v));
+    return r;
+}
+
+void TFormBase::carregarRegistro(const QVariantMap& registro) {
+    for (const auto& [campo, v] : m_vinculos) {
+        const QSignalBlocker bloqueio(v.entrada);
+        v.entrada->setProperty(v.propriedade.constData(), registro.value(campo));
+    }
+    revalidar();
+}
+
+QString TFormBase::problemaDe(const QString& campo) const {
+    for (const auto& [nome, v] : m_vinculos)
+        if (nome == campo && v.regra)
+            return v.regra(valorDe(v));
+    return {};
+}
+
+bool TFormBase::registroValido() const {
+    for (const auto& [campo, v] : m_vinculos)
+        if (v.regra && !v.regra(valorDe(v)).isEmpty())
+            return false;
+    return true;
+}
+
+void TFormBase::revalidar() {
+    for (const auto& [campo, v] : m_vinculos) {
+        const QString problema = v.regra ? v.regra(valorDe(v)) : QString();
+        // The reason shows on the input itself, in red, as long as it holds.
+        v.entrada->setToolTip(problema);
+        v.entrada->setProperty("invalido", !problema.isEmpty());
+        if (m_edicao)
+            pintarFundo(v.entrada, problema.isEmpty() ? QApplication::palette().color(QPalette::Base)
+                                                      : estilo::kEntradaInvalida);
+    }
+    if (m_edicao)
+        if (QPushButton* ok = botao(u"BtnOk"_s))
+            ok->setEnabled(registroValido());
+}
+
 void TFormBase::ModoConsulta() {
     aplicarEstado(false);
 }
@@ -144,6 +209,8 @@ void TFormBase::aplicarEstado(bool edicao) {
             pintarFundo(w, edicao ? janela : estilo::kEntradaConsulta);
         }
     }
+    if (edicao)
+        revalidar();
 }
 
 bool TFormBase::eventFilter(QObject* objeto, QEvent* evento) {
@@ -209,7 +276,7 @@ void TFormBase::excluir() {
 }
 
 void TFormBase::confirmar() {
-    if (!m_edicao || !validar())
+    if (!m_edicao || !registroValido() || !validar())
         return;
     if (emTransacao([this] { gravar(); }, u"Erro ao Gravar o Registro!!!"_s)) {
         descartar();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QVariant>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -33,6 +36,20 @@ public:
     // A grid of the window: row colours, highlight, double click as "Alterar".
     void registrarGrade(QTableView* grade);
 
+    // A field of the record being edited, bound to an input of the window (any input with a
+    // value property: line and text edits, combo boxes, date edits, check boxes, spin
+    // boxes). The rule checks the value as it is typed: it answers an empty text when the
+    // value is valid, else why it is not, which the input shows; "Confirmar" is enabled
+    // only while every bound field is valid.
+    using Regra = std::function<QString(const QVariant& valor)>;
+    void vincular(QWidget* entrada, const QString& campo, Regra regra = {});
+    // The record as the bound inputs hold it, and filling them from one.
+    QVariantMap registro() const;
+    void carregarRegistro(const QVariantMap& registro);
+    bool registroValido() const;
+    // Why a bound field is not valid now; empty when it is.
+    QString problemaDe(const QString& campo) const;
+
 public slots:
     void inserir();
     void alterar();
@@ -59,13 +76,23 @@ protected:
 
     Aplicacao& m_app;
 
+private slots:
+    void revalidar();
+
 private:
+    struct Vinculo {
+        QWidget* entrada;
+        QByteArray propriedade;
+        Regra regra;
+    };
     void aplicarEstado(bool edicao);
+    QVariant valorDe(const Vinculo& v) const;
     bool emTransacao(const std::function<void()>& trabalho, const QString& falha);
 
     QLabel* m_titulo;
     QWidget* m_conteudo;
     bool m_edicao = false;
+    QList<QPair<QString, Vinculo>> m_vinculos; // in the order they were bound
 };
 
 } // namespace duduv

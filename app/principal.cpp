@@ -29,22 +29,6 @@ using namespace Qt::StringLiterals;
 namespace duduv {
 namespace {
 
-struct BotaoDaBarra {
-    const char16_t* grupo;
-    const char16_t* texto;
-    bool disponivel;
-};
-
-// The button bar; buttons whose windows do not exist yet are there, disabled.
-const BotaoDaBarra kBotoes[] = {
-    {u"Geração", u"Gerador XML", true},          {u"Geração", u"Log de Erros", true},
-    {u"Geração", u"Publ. RGF/RREO", false},      {u"Parâmetros", u"Tipo Unid.Orçam.", false},
-    {u"Parâmetros", u"Tipo Conta Banc.", false}, {u"Parâmetros", u"Vinculo TCE/TO", false},
-    {u"Parâmetros", u"Cad. Vinculo", false},     {u"Parâmetros", u"Tipo Ficha Extra", false},
-    {u"Parâmetros", u"Receitas Deduç.", false},  {u"Parâmetros", u"Org/Unid. Receitas", false},
-    {u"Parâmetros", u"Configurações", false},    {u"Parâmetros", u"Liquidação TCE", false},
-};
-
 QWidget* painel(QWidget* pai, const QString& nome) {
     auto* p = new QWidget(pai);
     p->setObjectName(nome);
@@ -70,7 +54,9 @@ QString legendaPrincipal(const QString& executavel, bool modoDesign) {
     return legenda;
 }
 
-TFrmPrincipalZENTA2018::TFrmPrincipalZENTA2018(Aplicacao& app, QWidget* pai) : QMainWindow(pai), m_app(app) {
+TFrmPrincipalZENTA2018::TFrmPrincipalZENTA2018(Aplicacao& app, const QList<BotaoDaBarra>& botoes,
+                                               QWidget* pai)
+    : QMainWindow(pai), m_app(app) {
     setObjectName(u"FrmPrincipalZENTA2018"_s);
     setWindowTitle(legendaPrincipal(QCoreApplication::applicationFilePath(), app.modoDesign()));
     QPalette paleta = palette();
@@ -113,26 +99,24 @@ TFrmPrincipalZENTA2018::TFrmPrincipalZENTA2018(Aplicacao& app, QWidget* pai) : Q
     auto* colunaBarra = new QVBoxLayout(barra);
     QGroupBox* grupoAtual = nullptr;
     QVBoxLayout* layoutGrupo = nullptr;
-    for (const BotaoDaBarra& b : kBotoes) {
-        const QString grupo = QString::fromUtf16(b.grupo);
-        if (!grupoAtual || grupoAtual->title() != grupo) {
-            grupoAtual = new QGroupBox(grupo, barra);
+    for (const BotaoDaBarra& b : botoes) {
+        if (!grupoAtual || grupoAtual->title() != b.grupo) {
+            grupoAtual = new QGroupBox(b.grupo, barra);
             layoutGrupo = new QVBoxLayout(grupoAtual);
             colunaBarra->addWidget(grupoAtual);
         }
-        auto* botao = new QPushButton(QString::fromUtf16(b.texto), grupoAtual);
-        botao->setObjectName(QString::fromUtf16(b.texto));
-        botao->setIcon(
-            app.img().icone(grupo == u"Geração"_s ? TDMImg::Imagem::Gerador : TDMImg::Imagem::Parametros));
-        botao->setEnabled(b.disponivel);
+        auto* botao = new QPushButton(b.texto, grupoAtual);
+        botao->setObjectName(b.texto);
+        botao->setIcon(app.img().icone(b.imagemDoLog             ? TDMImg::Imagem::Log
+                                       : b.grupo == u"Geração"_s ? TDMImg::Imagem::Gerador
+                                                                 : TDMImg::Imagem::Parametros));
+        botao->setEnabled(static_cast<bool>(b.abrir));
+        if (b.abrir)
+            connect(botao, &QPushButton::clicked, this,
+                    [this, abrir = b.abrir] { m_app.protegido([this, &abrir] { abrir(*this); }); });
         layoutGrupo->addWidget(botao);
     }
     colunaBarra->addStretch();
-    connect(botao(u"Gerador XML"_s), &QPushButton::clicked, this,
-            [this] { m_app.protegido([this] { abrirGerador(); }); });
-    connect(botao(u"Log de Erros"_s), &QPushButton::clicked, this,
-            [this] { m_app.protegido([this] { logDeErros(); }); });
-    botao(u"Log de Erros"_s)->setIcon(app.img().icone(TDMImg::Imagem::Log));
     corpo->addWidget(barra);
 
     // Side panels around the MDI area; the centre panel shows while no child is open.

@@ -13,6 +13,17 @@ class QTimer;
 namespace duduv {
 
 class Aplicacao;
+class TFrmPrincipalZENTA2018;
+
+// One button of the main window's bar: its group, its text (also its object name), its
+// picture and what it opens. A button without an opener is shown disabled. Each window of
+// the program is one row of the bar's table.
+struct BotaoDaBarra {
+    QString grupo;
+    QString texto;
+    std::function<void(TFrmPrincipalZENTA2018&)> abrir = {};
+    bool imagemDoLog = false; // the log's own picture instead of its group's
+};
 
 // The main window: MDI parent of the generation window, the button bar that opens every
 // other window, and the status bar.
@@ -20,7 +31,9 @@ class TFrmPrincipalZENTA2018 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TFrmPrincipalZENTA2018(Aplicacao& app, QWidget* pai = nullptr);
+    TFrmPrincipalZENTA2018(Aplicacao& app, const QList<BotaoDaBarra>& botoes, QWidget* pai = nullptr);
+
+    Aplicacao& app() { return m_app; }
 
     // Opens a window as the only MDI child, maximised, under the wait window.
     QWidget* ABRE(const std::function<QWidget*()>& criar);

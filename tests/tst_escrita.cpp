@@ -1,3 +1,4 @@
+#include "engine/definicao.h"
 #include "engine/gerador.h"
 #include "engine/sicapxml.h"
 #include "generators/empenhos.h"
@@ -62,6 +63,10 @@ private slots:
     void sql_filtroDaEntidade();
     void log_larguras();
     void modoDesign();
+    void definicao_data();
+    void definicao();
+    void definicao_semLinhas();
+    void definicao_errosDeConversaoNumaMensagem();
 };
 
 void TstEscrita::bytes_data() {
@@ -281,6 +286,101 @@ void TstEscrita::modoDesign() {
     const Cds dump = Cds::carregar(TdmGerador::pastaDump() + u"Funcao.xml"_s);
     QCOMPARE(dump.texto(u"idFuncao"), u"7"_s);
     QFile::remove(TdmGerador::pastaDump() + u"Funcao.xml"_s);
+}
+
+namespace {
+
+// One element over the first entity's row, as the definition loop formats it.
+struct CasoDeElemento {
+    Elemento elemento;
+    QString esperado;
+    bool definido = true;
+};
+
+const QList<CasoDeElemento>& casosDeElemento() {
+    static const QList<CasoDeElemento> casos = {
+        {{u"x"_s, 2, u'I', 2, u"EMPRESA"}, u"01"_s},
+        // More than ten digits stay as they are, then the width cuts them.
+        {{u"x"_s, 4, u'I', 4, u"CGC"}, u"0123"_s},
+        {{u"x"_s, 14, u'I', 14, u"CGC"}, u"01234567000189"_s},
+        {{u"x"_s, 100, u'S', 100, u"NOME"}, u"PREFEITURA MUNICIPAL DE SAO JOAO"_s},
+        {{u"x"_s, 10, u'S', 100, u"NOME"}, u"PREFEITURA"_s}, // the field's width cuts too
+        {{u"x"_s, 20, u'V', 2, u"VALOR"}, u"1234.50"_s},
+        {{u"x"_s, 20, u'V', 1, u"VALOR"}, u"1234.5"_s},
+        {{u"x"_s, 10, u'D', 10, u"DATA"}, u"2018-03-05"_s},
+        {{u"x"_s, kInteiro, u'I', 1, constante(u"03"_s)}, u"3"_s},
+        {{u"x"_s, 2, kComoEsta, 2, constante(u"05"_s)}, u"05"_s},
+        {{u"x"_s, 3, kComoEsta, 3, constante(u"12345"_s)}, u"123"_s},
+        // A small function of the row, its value formatted like a column's.
+        {{u"x"_s, 100, u'S', 100, [](const Linha& l) { return l[u"NOME"] + u"!"_s; }},
+         u"PREFEITURA MUNICIPAL DE SAO JOAO "_s},
+        {{u"x"_s, 10, u'S', 10, [](const Linha& l) { return l.ctx().Bim; }}, u"03"_s},
+        {{u"x"_s, 10, u'I', 10, [](const Linha&) -> std::optional<QString> { return std::nullopt; }},
+         QString(),
+         false},
+    };
+    return casos;
+}
+
+Definicao definicaoDeTeste(QList<Elemento> elementos, const QString& onde = u"EMPRESA = 1"_s) {
+    return {.gerador = u"Teste"_s,
+            .arquivo = u"Teste.xml"_s,
+            .conjunto = u"Teste"_s,
+            .elementos = std::move(elementos),
+            .comando = [onde](const Contexto&) {
+                return Comando{u"SELECT EMPRESA, CGC, NOME, CAST('05.03.2018' AS DATE) AS DATA, "
+                               u"CAST(1234.5 AS NUMERIC(12,2)) AS VALOR FROM TABEMPRESA WHERE "_s +
+                                   onde + u" ORDER BY EMPRESA"_s,
+                               false};
+            }};
+}
+
+} // namespace
+
+void TstEscrita::definicao_data() {
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < casosDeElemento().size(); ++i)
+        QTest::newRow(qPrintable(u"caso "_s + QString::number(i))) << i;
+}
+
+void TstEscrita::definicao() {
+    QFETCH(int, caso);
+    const CasoDeElemento& c = casosDeElemento()[caso];
+    Ambiente a;
+    const Definicao d = definicaoDeTeste({c.elemento});
+    Cds& cds = a.gerar(d);
+    QCOMPARE(cds.quantidade(), 1);
+    cds.primeiro();
+    QCOMPARE(cds.texto(u"x"), c.esperado);
+    QCOMPARE(QFileInfo::exists(a.g.ctx.PathXML + u"Teste.xml"_s), true);
+    QCOMPARE(ler(a.g.ctx.PathXML + u"Teste.xml"_s).contains("<x></x>"), !c.definido || c.esperado.isEmpty());
+}
+
+// A statement without rows still gives the file, with status 3.
+void TstEscrita::definicao_semLinhas() {
+    Ambiente a;
+    a.gerar(definicaoDeTeste({{u"x"_s, 2, u'I', 2, u"EMPRESA"}}, u"EMPRESA = 99"_s));
+    QCOMPARE(ler(a.g.ctx.PathXML + u"Teste.xml"_s),
+             QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n</Sicap>\r\n"));
+    a.g.CdsGerando.ultimo();
+    QCOMPARE(a.g.CdsGerando.inteiro(u"STATUS"), 3);
+}
+
+// Every row's value that cannot be formatted is named in one message; the file is not
+// written and its registry row stays unfinished.
+void TstEscrita::definicao_errosDeConversaoNumaMensagem() {
+    Ambiente a;
+    const Definicao d = definicaoDeTeste({{u"x"_s, 10, u'D', 10, u"NOME"}}, u"EMPRESA > 0"_s);
+    try {
+        a.g.executar(d);
+        QFAIL("esperava erro de conversão");
+    } catch (const ErroConversao& e) {
+        QCOMPARE(e.mensagem(), u"'PREFEITURA MUNICIPAL DE SÃO JOÃO' não é uma data válida\r"
+                               u"'CÂMARA MUNICIPAL' não é uma data válida"_s);
+    }
+    QVERIFY(!QFileInfo::exists(a.g.ctx.PathXML + u"Teste.xml"_s));
+    a.g.CdsGerando.ultimo();
+    QCOMPARE(a.g.CdsGerando.texto(u"STATUS"), QString());
 }
 
 QTEST_GUILESS_MAIN(TstEscrita)

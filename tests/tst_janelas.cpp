@@ -3,6 +3,8 @@
 #include "app/formbase.h"
 #include "app/gerador_janela.h"
 #include "app/principal.h"
+#include "params/barra.h"
+#include "params/modeloconsulta.h"
 #include "suporte/bancoteste.h"
 #include "suporte/modais.h"
 
@@ -14,7 +16,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQueryModel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -40,7 +42,8 @@ struct Programa {
         if (semVornIni)
             QFile::remove(inst.pastaPrograma() + u"VORN.INI"_s);
         Aplicacao::instancia()->criarModulos(inst.pastaPrograma());
-        principal = std::make_unique<TFrmPrincipalZENTA2018>(*Aplicacao::instancia());
+        principal =
+            std::make_unique<TFrmPrincipalZENTA2018>(*Aplicacao::instancia(), parametros::barraDeBotoes());
         principal->resize(1280, 900);
         principal->show();
     }
@@ -65,7 +68,8 @@ public:
     explicit JanelaFuncoes(Aplicacao& app) : TFormBase(app, u"Funções"_s) {
         auto* layout = new QVBoxLayout(conteudo());
         grade = new QTableView(conteudo());
-        modelo = new QSqlQueryModel(this);
+        modelo = new parametros::ModeloConsulta(app.dm(),
+                                                {{u"FUNCAO"_s, u"Função"_s}, {u"NOME"_s, u"Nome"_s}}, this);
         grade->setModel(modelo);
         codigo = new QLineEdit(conteudo());
         codigo->setObjectName(u"codigo"_s);
@@ -78,7 +82,7 @@ public:
         descartar();
     }
     QTableView* grade;
-    QSqlQueryModel* modelo;
+    parametros::ModeloConsulta* modelo;
     QLineEdit* codigo;
     QLineEdit* nome;
     bool novo = false;
@@ -108,8 +112,22 @@ protected:
         const int linha = std::max(0, grade->currentIndex().row());
         m_app.dm().executar(u"DELETE FROM TABFUNCAO WHERE FUNCAO = ?"_s, {modelo->index(linha, 0).data()});
     }
-    void descartar() override {
-        modelo->setQuery(u"SELECT FUNCAO, NOME FROM TABFUNCAO ORDER BY FUNCAO"_s, m_app.dm().Conexao());
+    void descartar() override { modelo->consultar(u"SELECT FUNCAO, NOME FROM TABFUNCAO ORDER BY FUNCAO"_s); }
+};
+
+// The same window with its fields bound to the record and checked as typed: a code of two
+// digits and a name.
+class JanelaFuncoesValidada : public JanelaFuncoes {
+public:
+    explicit JanelaFuncoesValidada(Aplicacao& app) : JanelaFuncoes(app) {
+        vincular(codigo, u"FUNCAO"_s, [](const QVariant& v) {
+            return QRegularExpression(u"^\\d{2}$"_s).match(v.toString()).hasMatch()
+                       ? QString()
+                       : u"Informe o código da função com dois dígitos."_s;
+        });
+        vincular(nome, u"NOME"_s, [](const QVariant& v) {
+            return v.toString().trimmed().isEmpty() ? u"Informe o nome da função."_s : QString();
+        });
     }
 };
 
@@ -129,6 +147,7 @@ private slots:
     void gerador_entidadeSemCodigo();
     void logDeErros();
     void formBase_estadosEGravacao();
+    void formBase_validacaoAoDigitar();
 };
 
 void TstJanelas::principal_inicioESair() {
@@ -406,6 +425,56 @@ void TstJanelas::formBase_estadosEGravacao() {
     QTest::mouseClick(janela.botao(u"BtnExcluir"_s), Qt::LeftButton);
     QCOMPARE(p.modais.vistos, (QStringList{u"Erro | Não há registros para Alterar!!!"_s,
                                            u"Erro | Não há registros para Excluir!!!"_s}));
+}
+
+// "Confirmar" follows the record's validity as it is typed; an invalid input says why.
+void TstJanelas::formBase_validacaoAoDigitar() {
+    Programa p;
+    QVERIFY(p.conectar());
+    JanelaFuncoesValidada janela(*Aplicacao::instancia());
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QPushButton* ok = janela.botao(u"BtnOk"_s);
+
+    QTest::mouseClick(janela.botao(u"BtnInserir"_s), Qt::LeftButton);
+    QVERIFY(janela.emEdicao());
+    QVERIFY(!ok->isEnabled());
+    QCOMPARE(janela.codigo->toolTip(), u"Informe o código da função com dois dígitos."_s);
+    janela.codigo->setFocus();
+    QTest::keyClicks(janela.codigo, u"7"_s);
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClicks(janela.codigo, u"7"_s);
+    QCOMPARE(janela.codigo->toolTip(), QString());
+    QVERIFY(!ok->isEnabled()); // the name is still missing
+    QCOMPARE(janela.problemaDe(u"NOME"_s), u"Informe o nome da função."_s);
+    QTest::keyClicks(janela.nome, u"GESTÃO"_s);
+    QVERIFY(ok->isEnabled());
+    QCOMPARE(janela.registro(), (QVariantMap{{u"FUNCAO"_s, u"77"_s}, {u"NOME"_s, u"GESTÃO"_s}}));
+    QTest::keyClick(janela.nome, Qt::Key_Backspace);
+    QTest::keyClicks(janela.nome, u"O"_s);
+    QTest::keyClick(janela.codigo, Qt::Key_End);
+    QTest::keyClicks(janela.codigo, u"1"_s); // three digits
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClick(janela.codigo, Qt::Key_Backspace);
+    QVERIFY(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!janela.emEdicao());
+    QCOMPARE(p.modais.vistos, QStringList());
+    QCOMPARE(Aplicacao::instancia()
+                 ->dm()
+                 .consultar(u"SELECT NOME FROM TABFUNCAO WHERE FUNCAO = '77'"_s)
+                 .texto(u"NOME"),
+             u"GESTÃO"_s);
+
+    // A stored record loaded into the bound inputs is valid as it stands.
+    janela.carregarRegistro({{u"FUNCAO"_s, u"04"_s}, {u"NOME"_s, u"ADMINISTRAÇÃO"_s}});
+    QTest::mouseClick(janela.botao(u"BtnAlterar"_s), Qt::LeftButton);
+    QVERIFY(ok->isEnabled());
+    janela.nome->clear();
+    QVERIFY(!ok->isEnabled());
+    QCOMPARE(janela.nome->toolTip(), u"Informe o nome da função."_s);
+    QTest::mouseClick(janela.botao(u"BtnCancel"_s), Qt::LeftButton);
+    QVERIFY(!janela.emEdicao());
 }
 
 int main(int argc, char** argv) {
