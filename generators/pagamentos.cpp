@@ -25,6 +25,18 @@ QString ordemEstornada(const QString& subRegistro) {
            u" END"_s;
 }
 
+// One row per liquidation number of a commitment, so that a payment counts once: the
+// view may list an annulment under the number of the liquidation it annuls, or as a row of
+// its own. The date is the liquidation's where the view has it, else the earliest, so the
+// negative sub-record of a return of advance ("DA") keeps its year too.
+const QString kUmaLiquidacao =
+    u"(SELECT L.PKEMP, L.NUMSUB, COALESCE(MIN(CASE WHEN L.VADEM > 0 THEN L.DATAE END), MIN(L.DATAE)) AS "
+    u"DATAE FROM VIEWLIQ L GROUP BY L.PKEMP, L.NUMSUB)"_s;
+
+// The sub-records (A.NUMSUB, "parcelas" in the liquidation-number window) a row sums: the
+// conversion error of an audit-court number names them.
+const QString kParcelas = u"MIN(A.NUMSUB) AS PRIMEIRAPARCELA, MAX(A.NUMSUB) AS ULTIMAPARCELA"_s;
+
 QString blocoPagamento(const Contexto& c, BlocoPagamento bloco) {
     const bool restos = bloco == BlocoPagamento::RestosPagos || bloco == BlocoPagamento::RestosEstornados;
     const bool estorno = bloco == BlocoPagamento::Estornos || bloco == BlocoPagamento::RestosEstornados;
@@ -49,12 +61,13 @@ QString blocoPagamento(const Contexto& c, BlocoPagamento bloco) {
            u"(SELECT CAST(SUBSTRING(ORDPAG.PRODU FROM 1 FOR 255) AS VARCHAR(255)) FROM ORDPAG WHERE "
            u"ORDPAG.ORDPG = "
            u"A.ORDPG AND ORDPAG.EMPRESA = A.EMPRESA) AS HISTORICO, "
-           u"'000' AS CODOPERACAO, A.NEMPG AS NUMPROCESSO "
-           u"FROM RATEIO_PAGAMENTO A "
+           u"'000' AS CODOPERACAO, A.NEMPG AS NUMPROCESSO, "_s +
+           kParcelas +
+           u" FROM RATEIO_PAGAMENTO A "
            u"LEFT JOIN DESSUB B ON B.PKEMP = A.PKEMP AND B.NUMSUB = A.NUMSUB "
-           // Only the liquidation itself: its annulments carry the same number and would
-           // count the payment once more each.
-           u"LEFT JOIN VIEWLIQ H ON H.PKEMP = B.PKEMP AND H.NUMSUB = B.NUMLIQ AND H.VADEM > 0 "
+           u"LEFT JOIN "_s +
+           kUmaLiquidacao +
+           u" H ON H.PKEMP = B.PKEMP AND H.NUMSUB = B.NUMLIQ "
            u"INNER JOIN DESPES D ON D.PKEMP = A.PKEMP "
            u"INNER JOIN TABEMPRESA E ON E.EMPRESA = A.EMPRESA "
            u"INNER JOIN DESDIS F ON F.FICHA = D.FICHA "
@@ -62,9 +75,19 @@ QString blocoPagamento(const Contexto& c, BlocoPagamento bloco) {
            onde + u" GROUP BY "_s + grupo;
 }
 
-// The liquidation a payment settles, named in the conversion error of its number.
+// The liquidation a payment settles, named in the conversion error of its number by the
+// commitment and the sub-records that carry the number, as the user finds them to correct it.
 QString liquidacaoPaga(const Linha& l) {
-    return u"liquidação paga pelo empenho "_s + l[u"NUMEMPENHO"];
+    const QString empenho = u"liquidação paga pelo empenho "_s + l[u"NUMEMPENHO"];
+    const QString primeira = l[u"PRIMEIRAPARCELA"];
+    const QString ultima = l[u"ULTIMAPARCELA"];
+    if (primeira.isEmpty())
+        return empenho;
+    if (primeira == ultima)
+        return empenho + u", parcela "_s + primeira;
+    // Parts with the same number paid by one order make one row.
+    const QString ate = ultima.toLongLong() == primeira.toLongLong() + 1 ? u" e "_s : u" a "_s;
+    return empenho + u", parcelas "_s + primeira + ate + ultima;
 }
 
 QString pagamentoDaLinha(const Linha& l) {
@@ -99,7 +122,7 @@ const Definicao kPagamento{
         },
 };
 
-// The liquidation of a withholding or financial row, with at least 13 digits.
+// The liquidation of a financial row, with at least 13 digits.
 QString registroDaLinha(const Linha& l) {
     return comZeros(l[u"NUMLIQUIDACAO"], 13, liquidacaoPaga(l));
 }
@@ -115,7 +138,9 @@ const Definicao kDepositoPagamento{
             {u"numeroEmpenho"_s, 13, u'S', 13,
              [](const Linha& l) { return empenhoDaLinha(l, u"NUMEMPENHO"); }},
             {u"numeroPagamento"_s, 13, u'S', 13, pagamentoDaLinha},
-            {u"numeroRegistro"_s, 13, u'S', 13, registroDaLinha},
+            // The sub-record's own liquidation, an integer: no audit-court number here.
+            {u"numeroRegistro"_s, 13, u'S', 13,
+             [](const Linha& l) { return comZeros(l[u"NUMLIQUIDACAO"], 13); }},
             {u"data"_s, 10, u'D', 10, u"DATA"},
             {u"valor"_s, 17, u'V', 2, u"VALOR"},
             {u"sinal"_s, 1, u'S', 1, u"SINAL"},
@@ -205,8 +230,9 @@ QString comandoFinanceiro(const Contexto& c) {
            u"END AS NUMERODOCUMENTO, "
            u"D.BANCO, D.AGENCIA, COALESCE(D.conta_xml, D.CONTA) AS CONTA, "
            u"CASE WHEN D.BALCO LIKE '3111' THEN 'CAIXA' ELSE COALESCE(A.CHEQN, '0000000000') END AS CHEQUE, "
-           u"CASE WHEN SUM(A.VALOR) >= 0 THEN '+' ELSE '-' END AS SINAL, ABS(SUM(A.VALOR)) AS VALOR "
-           u"FROM RATEIO_PAGAMENTO A "
+           u"CASE WHEN SUM(A.VALOR) >= 0 THEN '+' ELSE '-' END AS SINAL, ABS(SUM(A.VALOR)) AS VALOR, "_s +
+           kParcelas +
+           u" FROM RATEIO_PAGAMENTO A "
            u"INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
            u"INNER JOIN ORDPAG I ON I.ORDPG = A.ORDPG "
            u"INNER JOIN DESPES C ON C.PKEMP = A.PKEMP "

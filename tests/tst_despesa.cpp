@@ -67,6 +67,11 @@ QString trocar(QString comando, const QString& de, const QString& para) {
     return comando.replace(de, para);
 }
 
+// The payment statement's one row per liquidation number of a commitment.
+const QString kUmaLiquidacao =
+    u"(SELECT L.PKEMP, L.NUMSUB, COALESCE(MIN(CASE WHEN L.VADEM > 0 THEN L.DATAE END), MIN(L.DATAE)) AS "
+    u"DATAE FROM VIEWLIQ L GROUP BY L.PKEMP, L.NUMSUB)"_s;
+
 const QStringList kCamposEmpenho = {u"numeroEmpenho"_s, u"data"_s, u"valor"_s, u"sinal"_s, u"tipo"_s};
 const QStringList kCamposPagamento = {u"numeroEmpenho"_s, u"numeroPagamento"_s, u"numeroLiquidacao"_s,
                                       u"data"_s,          u"valor"_s,           u"sinal"_s};
@@ -100,12 +105,14 @@ private slots:
     void pagamentos();
     void estornoLigadoAoMesmoSubempenho();
     void pagamentoDeLiquidacaoAnuladaEmParte();
+    void pagamentoNasDuasFormasDaVisao();
     void restosPagos();
     void depositos_data();
     void depositos();
     void financeiro();
     void cronograma();
     void remessaDoBimestre();
+    void numeroInvalidoParaARun_data();
     void numeroInvalidoParaARun();
 };
 
@@ -474,12 +481,29 @@ void TstDespesa::pagamentos() {
     Ambiente b(u"02"_s, u"UPDATE DESSUB SET NUMLIQ_TCE = '' WHERE PKEMP = 103; COMMIT;"_s);
     QVERIFY(b.gerar(geradores::Pagamento(), kCamposPagamento)
                 .contains(u"2018000000060|2018000000047|2018000000001|2018-04-08|200.00|+"_s));
+    // The message names the commitment and the part that carries the number, in the payment
+    // and in its financial record.
     Ambiente c(u"02"_s, u"UPDATE DESSUB SET NUMLIQ_TCE = '9A' WHERE PKEMP = 103; COMMIT;"_s);
+    for (const Definicao* d : {&geradores::Pagamento(), &geradores::PagamentoFinanceiro()}) {
+        try {
+            c.g.executar(*d);
+            QFAIL(qPrintable(u"esperava erro de conversão em "_s + d->arquivo));
+        } catch (const ErroConversao& e) {
+            QCOMPARE(e.mensagem(),
+                     u"'9A' não é um número inteiro válido (liquidação paga pelo empenho 60, parcela 2)"_s);
+        }
+    }
+    // Parts 4 and 5 of commitment 40 with the same number: order 45 pays them in one record,
+    // which names both; the reversal of part 5 names its own.
+    Ambiente d(u"02"_s,
+               u"UPDATE DESSUB SET NUMLIQ_TCE = '9A' WHERE PKEMP = 100 AND NUMSUB IN (4, 5); COMMIT;"_s);
     try {
-        c.g.executar(geradores::Pagamento());
+        d.g.executar(geradores::Pagamento());
         QFAIL("esperava erro de conversão");
     } catch (const ErroConversao& e) {
-        QCOMPARE(e.mensagem(), u"'9A' não é um número inteiro válido (liquidação paga pelo empenho 60)"_s);
+        QCOMPARE(e.mensagem(),
+                 u"'9A' não é um número inteiro válido (liquidação paga pelo empenho 40, parcelas 4 e 5)\r"
+                 u"'9A' não é um número inteiro válido (liquidação paga pelo empenho 40, parcela 5)"_s);
     }
 }
 
@@ -539,11 +563,57 @@ void TstDespesa::estornoLigadoAoMesmoSubempenho() {
 void TstDespesa::pagamentoDeLiquidacaoAnuladaEmParte() {
     Ambiente a(u"02"_s);
     const QString som = geradores::execucao::comandoPagamento(a.g.ctx);
-    const QString literal = trocar(som, u" AND H.VADEM > 0"_s, QString());
+    const QString literal = trocar(som, kUmaLiquidacao, u"VIEWLIQ"_s);
     const QStringList colunas = {u"NUMEMPENHO"_s, u"NUMPAGAMENTO"_s, u"NUMLIQUIDACAO"_s, u"SINAL"_s,
                                  u"VALOR"_s};
     QVERIFY(a.linhas(som, colunas).contains(u"40|45|1|+|350"_s));
     QVERIFY(a.linhas(literal, colunas).contains(u"40|45|1|+|700"_s));
+}
+
+// Two shapes of the liquidation view over one fixture: ours lists an annulment under the
+// number of the liquidation it annuls, another lists every movement under its own number.
+// On both a payment counts once and keeps its liquidation's year, also the reversal paid on
+// the negative sub-record of a return of advance ("DA"), a row of its own in either. Taking
+// only positive rows, that reversal lost its year on both.
+void TstDespesa::pagamentoNasDuasFormasDaVisao() {
+    const QString devolucao =
+        u"UPDATE DESPES SET TPEM = 'AD' WHERE PKEMP = 100;"
+        u"UPDATE DESPES SET TPEM = 'DA' WHERE PKEMP = 102;"
+        u"INSERT INTO DESSUB (PKEMP, NUMSUB, TIPO_SUB, DATAE, VADEM, PRODU) VALUES (102, 1, 'L', "
+        u"'20.04.2018', -150, 'DEVOLUÇÃO');"
+        u"INSERT INTO DESSUB (PKEMP, NUMSUB, TIPO_SUB, DATAE, VADEM, NUMLIQ) VALUES (102, 2, 'P', "
+        u"'20.04.2018', -150, 1);"
+        u"INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG) VALUES (463, 54, 1, 'S', '30.04.2018');"
+        u"INSERT INTO SUBORD (ORDPG, PKEMP, NUMSUB) VALUES (463, 102, 2);"
+        u"INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, ORDPGSEQ, EMPRESA, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, "
+        u"CONTA, CHEQN) VALUES (22, 463, 54, 1, 102, 58, 2, '30.04.2018', -150, '1001', '000131');"
+        u"COMMIT;"_s;
+    const QString movimentosProprios =
+        u"RECREATE VIEW VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, PRODU, DOC) AS SELECT S.PKEMP, S.NUMSUB, "
+        u"S.DATAE, S.VADEM, S.PRODU, S.DOC FROM DESSUB S WHERE S.TIPO_SUB = 'L';"_s;
+    Ambiente nossa(u"02"_s, devolucao);
+    Ambiente outra(u"02"_s, movimentosProprios + devolucao);
+    // The other view really lists the annulment of liquidation 1 under its own number 3.
+    QCOMPARE(
+        outra.linhas(u"SELECT NUMSUB, VADEM FROM VIEWLIQ WHERE PKEMP = 100"_s, {u"NUMSUB"_s, u"VADEM"_s}),
+        (QStringList{u"1|400"_s, u"2|300"_s, u"3|-50"_s}));
+    const QStringList pagamentos = {u"2017000000312|2018000000050|2018000000002|2018-03-12|1500.00|+"_s,
+                                    u"2017000000312|2018000000050|2018000000002|2018-03-14|1500.00|-"_s,
+                                    u"2018000000040|2018000000045|2018000000001|2018-04-10|350.00|+"_s,
+                                    u"2018000000040|2018000000045|2018000000002|2018-04-10|300.00|+"_s,
+                                    u"2018000000040|2018000000045|2018000000002|2018-04-20|285.00|-"_s,
+                                    u"2018000000057|2018000000048|000000000|2018-04-22|100.00|+"_s,
+                                    u"2018000000058|2018000000045|2018000000001|2018-04-30|150.00|-"_s,
+                                    u"2018000000060|2018000000047|2018000000009|2018-04-08|200.00|+"_s,
+                                    u"2018000000063|2018000000049|2018000000001|2018-04-09|70.00|+"_s};
+    QCOMPARE(nossa.gerar(geradores::Pagamento(), kCamposPagamento), pagamentos);
+    QCOMPARE(outra.gerar(geradores::Pagamento(), kCamposPagamento), pagamentos);
+    // The documents take positive movements only and the financial side one liquidation per
+    // commitment: alike on both.
+    QCOMPARE(outra.gerar(geradores::ComprovanteLiquidacao(), {u"numeroLiquidacao"_s, u"valor"_s}),
+             nossa.gerar(geradores::ComprovanteLiquidacao(), {u"numeroLiquidacao"_s, u"valor"_s}));
+    QCOMPARE(outra.gerar(geradores::PagamentoFinanceiro(), kCamposFinanceiro),
+             nossa.gerar(geradores::PagamentoFinanceiro(), kCamposFinanceiro));
 }
 
 // A payment of a carried-over commitment is a payment: "+", its amount and its own order.
@@ -697,22 +767,50 @@ void TstDespesa::remessaDoBimestre() {
     QVERIFY(r.ler(u"PagamentoFinanceiro.xml"_s).contains("<tipoPagamento>02</tipoPagamento>\r\n"));
 }
 
-// A contract number with letters ends the run with the conversion message; the files
-// finished before stay whole and the commitments' file is not written.
+void TstDespesa::numeroInvalidoParaARun_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("invalidos"); // the lines of the message, sorted
+    QTest::addColumn<QString>("interrompido");  // the file being written when the run ended
+    QTest::addColumn<QString>("escrito");       // a file finished before
+    QTest::newRow("contrato com letras")
+        << "UPDATE DESPES SET CONTRATO = '12A/2018' WHERE PKEMP = 101;"
+        << QStringList{u"'12A/2018' não é um número inteiro válido (número do contrato do empenho 57)"_s}
+        << "Empenho.xml"
+        << "Orgao.xml";
+    // Part 5 of commitment 40, paid and reversed, is named once.
+    QTest::newRow("liquidacoes do tribunal com letras")
+        << "UPDATE DESSUB SET NUMLIQ_TCE = '9A' WHERE (PKEMP = 103 AND NUMSUB = 2) OR (PKEMP = 100 AND "
+           "NUMSUB = 5);"
+        << QStringList{u"'9A' não é um número inteiro válido (liquidação paga pelo empenho 40, parcela 5)"_s,
+                       u"'9A' não é um número inteiro válido (liquidação paga pelo empenho 60, parcela 2)"_s}
+        << "Pagamento.xml"
+        << "Liquidacao.xml";
+}
+
+// A number with letters ends the run with one conversion message that names every such
+// value; the files finished before stay whole and the file being written is not.
 void TstDespesa::numeroInvalidoParaARun() {
-    Remessa r(u"UPDATE DESPES SET CONTRATO = '12A/2018' WHERE PKEMP = 101; COMMIT;"_s);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, invalidos);
+    QFETCH(QString, interrompido);
+    QFETCH(QString, escrito);
+    Remessa r(sql + u" COMMIT;"_s);
     try {
         r.gerar();
         QFAIL("esperava erro de conversão");
     } catch (const ErroConversao& e) {
         const Mensagens m = AppException(e, Suporte{});
         QCOMPARE(m.size(), 1);
-        QCOMPARE(
-            m.first().texto,
-            u"Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O "
-            u"seguinte Erro Ocorreu:'12A/2018' não é um número inteiro válido (número do contrato do empenho 57)"_s);
+        const QString inicio =
+            u"Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
+            u"permitida! O seguinte Erro Ocorreu:"_s;
+        QVERIFY2(m.first().texto.startsWith(inicio), qPrintable(m.first().texto));
+        QStringList linhas = m.first().texto.mid(inicio.size()).split(u'\r');
+        linhas.sort();
+        QCOMPARE(linhas, invalidos);
     }
-    QVERIFY(!QFileInfo::exists(r.g.ctx.PathXML + u"Empenho.xml"_s));
+    QVERIFY(!QFileInfo::exists(r.g.ctx.PathXML + interrompido));
+    QVERIFY(QFileInfo::exists(r.g.ctx.PathXML + escrito));
     int inteiros = 0;
     for (QDirIterator it(r.g.ctx.PathXML, QDir::Files); it.hasNext();) {
         QFile f(it.next());
