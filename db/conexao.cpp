@@ -37,6 +37,21 @@ bool bibliotecaCarregavel(const QString& biblioteca, QString* erro) {
     return false;
 }
 
+// The embedded engine's lock folder: FIREBIRD_LOCK, else the engine's default.
+QString pastaDeTrava() {
+    QString pasta = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (pasta.isEmpty())
+        pasta = u"/tmp/firebird"_s;
+    if (!pasta.endsWith(u'/'))
+        pasta += u'/';
+    return pasta;
+}
+
+// An engine that cannot use its lock folder names the failed system call and the folder.
+bool recusadaPelaPastaDeTrava(const QString& detalhe, const QString& pasta) {
+    return detalhe.contains(u"operating system directive"_s) && detalhe.contains(pasta);
+}
+
 } // namespace
 
 ConfiguracaoPrograma ConfiguracaoPrograma::ler(const Instalacao& instalacao) {
@@ -71,6 +86,20 @@ Mensagem mensagemDriverAusente() {
             u"Faça atualização do sistema utilizando o atualizador automático e marque a opção "
             u"\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."_s,
             true, false};
+}
+
+Mensagem mensagemPastaDeTrava(const QString& pasta) {
+    QString usuario = qEnvironmentVariable("USER");
+    if (usuario.isEmpty())
+        usuario = u"$USER"_s;
+    return {u"Erro"_s, Icone::Erro,
+            u"O Firebird não pôde usar a sua pasta de trava ("_s + pasta +
+                u"): este usuário não consegue abri-la (no Debian ela é do grupo firebird).\r\r"
+                u"SOLUÇÃO:\rInclua o usuário no grupo firebird (sudo adduser "_s +
+                usuario +
+                u" firebird) e entre de novo na sessão, ou aponte a variável de ambiente FIREBIRD_LOCK para "
+                u"uma pasta do usuário."_s,
+            false, false};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -203,6 +232,8 @@ ResultadoConexao TDM::conectar() {
             r.detalhe = ErroBanco::textoDe(banco.lastError());
     }
     if (!r.conectado) {
+        if (recusadaPelaPastaDeTrava(r.detalhe, pastaDeTrava()))
+            r.mensagens.append(mensagemPastaDeTrava(pastaDeTrava()));
         r.mensagens.append(mensagemFalhaConexao());
         r.encerrarPrograma = true;
     }

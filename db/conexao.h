@@ -41,6 +41,9 @@ struct ResultadoConexao {
 
 // The message the program shows when the main connection cannot be opened; it then ends.
 Mensagem mensagemFalhaConexao();
+// Said before that message when the embedded engine cannot use its lock folder (folder
+// given with its final slash).
+Mensagem mensagemPastaDeTrava(const QString& pasta);
 // The message of the before-connect step when the Firebird SQL driver cannot be loaded.
 Mensagem mensagemDriverAusente();
 bool driverFirebirdDisponivel();
