@@ -1,10 +1,13 @@
 #include "aplicacao.h"
 
+#include "db/idioma.h"
 #include "engine/relatorio.h"
+#include "estilo.h"
 #include "generators/cronograma.h"
 #include "mensagens.h"
 #include "visualizador.h"
 
+#include <QPainter>
 #include <QProgressBar>
 #include <QStyle>
 #include <QTimer>
@@ -40,6 +43,31 @@ QIcon TDMImg::icone(Imagem imagem) const {
         return s->standardIcon(QStyle::SP_DialogCancelButton);
     }
     return {};
+}
+
+QIcon TDMImg::iconePrograma() {
+    // Drawn, not shipped: the title panel's teal with the module's initials.
+    QIcon icone;
+    for (int lado : {16, 24, 32, 48, 64}) {
+        QPixmap imagem(lado, lado);
+        imagem.fill(Qt::transparent);
+        QPainter pintor(&imagem);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradiente(0, 0, 0, lado);
+        gradiente.setColorAt(0, estilo::kTituloInicio);
+        gradiente.setColorAt(1, estilo::kTituloFim);
+        pintor.setBrush(gradiente);
+        pintor.setPen(Qt::NoPen);
+        pintor.drawRoundedRect(QRectF(0, 0, lado, lado), lado / 6.0, lado / 6.0);
+        QFont fonte = pintor.font();
+        fonte.setBold(true);
+        fonte.setPixelSize(std::max(6, lado * 9 / 20));
+        pintor.setFont(fonte);
+        pintor.setPen(Qt::white);
+        pintor.drawText(QRect(0, 0, lado, lado), Qt::AlignCenter, u"UV"_s);
+        icone.addPixmap(imagem);
+    }
+    return icone;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -93,6 +121,8 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(u"DUD-UV"_s);
     setApplicationDisplayName(u"DUD-UV"_s);
     setApplicationVersion(QStringLiteral(DUDUV_VERSAO));
+    setWindowIcon(TDMImg::iconePrograma());
+    carregarIdiomaDoQt();
     m_modoDesign = argumentoDesign(arguments());
 }
 

@@ -31,6 +31,8 @@ public:
         Cancelar
     };
     QIcon icone(Imagem imagem) const;
+    // The program's own picture, for every window's title bar.
+    static QIcon iconePrograma();
 };
 
 // The engine's messages, reports, progress and wait window, shown with widgets.

@@ -8,6 +8,7 @@
 #include "versao.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,6 +23,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -179,38 +181,98 @@ void TFormBase::ModoEdicao() {
     aplicarEstado(true);
 }
 
+namespace {
+
+// The part a control plays for the browse and edit states.
+enum class Papel { Nenhum, Grade, Confirmacao, Botao, Rapido, Marcador, Memo, Combo, Entrada };
+
+// Controls inside another control (a spin box's line edit, a grid's corner button) follow
+// their owner, not a rule of their own.
+bool dentroDeOutroControle(const QWidget* w, const QWidget* janela) {
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (ehEntrada(p) || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+Papel papelDe(const QWidget* w) {
+    if (qobject_cast<const QTableView*>(w))
+        return Papel::Grade;
+    if (qobject_cast<const QCheckBox*>(w))
+        return Papel::Marcador;
+    if (qobject_cast<const QToolButton*>(w))
+        return Papel::Rapido;
+    if (qobject_cast<const QAbstractButton*>(w)) {
+        const QString nome = w->objectName().toUpper();
+        return nome == u"BTNOK"_s || nome == u"BTNCANCEL"_s ? Papel::Confirmacao : Papel::Botao;
+    }
+    if (qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+        return Papel::Memo;
+    if (qobject_cast<const QComboBox*>(w))
+        return Papel::Combo;
+    if (ehEntrada(w))
+        return Papel::Entrada;
+    return Papel::Nenhum;
+}
+
+} // namespace
+
 void TFormBase::aplicarEstado(bool edicao) {
     m_edicao = edicao;
     const QColor janela = QApplication::palette().color(QPalette::Base);
     const QColor botao = QApplication::palette().color(QPalette::Button);
     for (QWidget* w : findChildren<QWidget*>()) {
+        if (dentroDeOutroControle(w, this))
+            continue;
         const int tag = tagDe(w);
-        if (auto* grade = qobject_cast<QTableView*>(w)) {
+        switch (papelDe(w)) {
+        case Papel::Nenhum:
+            break;
+        case Papel::Grade: {
             // Grids with tag 2 are edited in place; others are browsed.
             const bool ativa = tag == 2 ? edicao : !edicao;
-            grade->setEnabled(ativa);
+            w->setEnabled(ativa);
             QColor cor = ativa ? estilo::kLinhaImpar : botao;
             if (tag == 55)
                 cor = edicao ? estilo::kLinhaImpar : botao;
-            pintarFundo(grade, cor);
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !qobject_cast<QCheckBox*>(w)) {
-            const bool confirmacao =
-                w->objectName().toUpper() == u"BTNOK"_s || w->objectName().toUpper() == u"BTNCANCEL"_s;
-            bool ativo = confirmacao ? edicao : !edicao;
+            pintarFundo(w, cor);
+            break;
+        }
+        case Papel::Confirmacao:
+        case Papel::Botao: {
+            bool ativo = papelDe(w) == Papel::Confirmacao ? edicao : !edicao;
             if (tag == 2)
                 ativo = !ativo;
-            b->setEnabled(ativo);
-        } else if (qobject_cast<QCheckBox*>(w)) {
+            w->setEnabled(ativo);
+            break;
+        }
+        case Papel::Rapido:
+        case Papel::Marcador:
             w->setEnabled(edicao);
-        } else if (ehEntrada(w)) {
-            if (qobject_cast<QTextEdit*>(w) && tag == 99)
-                continue;
+            break;
+        case Papel::Memo:
+            if (tag == 99)
+                break;
+            [[fallthrough]];
+        case Papel::Combo:
+        case Papel::Entrada:
             w->setEnabled(edicao);
             pintarFundo(w, edicao ? janela : estilo::kEntradaConsulta);
+            // A plain list (not bound to a field) shows no choice while browsing.
+            if (!edicao && papelDe(w) == Papel::Combo && !vinculada(w))
+                static_cast<QComboBox*>(w)->setCurrentIndex(-1);
+            break;
         }
     }
     if (edicao)
         revalidar();
+}
+
+bool TFormBase::vinculada(const QWidget* entrada) const {
+    for (const auto& [campo, v] : m_vinculos)
+        if (v.entrada == entrada)
+            return true;
+    return false;
 }
 
 bool TFormBase::eventFilter(QObject* objeto, QEvent* evento) {

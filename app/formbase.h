@@ -87,6 +87,7 @@ private:
     };
     void aplicarEstado(bool edicao);
     QVariant valorDe(const Vinculo& v) const;
+    bool vinculada(const QWidget* entrada) const;
     bool emTransacao(const std::function<void()>& trabalho, const QString& falha);
 
     QLabel* m_titulo;

@@ -6,6 +6,8 @@
 #include "mensagens.h"
 #include "versao.h"
 
+#include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -13,12 +15,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,8 +136,12 @@ TFrmGerador::TFrmGerador(Aplicacao& app, QWidget* pai) : QWidget(pai), m_app(app
     m_cbRef->setCurrentIndex(-1);
     m_cbEnt = new QComboBox(this);
     m_cbEnt->setObjectName(u"CbEnt"_s);
-    m_cbEnt->setMinimumContentsLength(24);
-    m_cbEnt->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The entity's whole name: the list grows with the window, its items are as wide as
+    // the longest, and the chosen one is also in the tool tip.
+    m_cbEnt->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_cbEnt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_cbEnt->view()->setTextElideMode(Qt::ElideNone);
+    connect(m_cbEnt, &QComboBox::currentTextChanged, m_cbEnt, &QComboBox::setToolTip);
     m_edtLocal = new QLineEdit(this);
     m_edtLocal->setObjectName(u"EdtLocal"_s);
     if (!sistemaDiferenciaCaixa())
@@ -151,7 +160,8 @@ TFrmGerador::TFrmGerador(Aplicacao& app, QWidget* pai) : QWidget(pai), m_app(app
     entradas->addWidget(m_cbRef, 1, 0);
     entradas->addWidget(m_cbEnt, 1, 1);
     entradas->addLayout(linhaLocal, 1, 2);
-    entradas->setColumnStretch(2, 1);
+    entradas->setColumnStretch(1, 2);
+    entradas->setColumnStretch(2, 3);
     layout->addLayout(entradas);
 
     m_modelo = new ModeloRegistro(app.gerador().CdsGerando, app, this);
@@ -200,6 +210,7 @@ TFrmGerador::TFrmGerador(Aplicacao& app, QWidget* pai) : QWidget(pai), m_app(app
     auto* botoes = new QHBoxLayout;
     m_gerar = new QPushButton(app.img().icone(TDMImg::Imagem::Gerar), u"&Gerar Arquivos"_s, this);
     m_gerar->setObjectName(u"RzBitBtn1"_s);
+    m_gerar->setDefault(true);
     m_cancelar = new QPushButton(app.img().icone(TDMImg::Imagem::Cancelar), u"Cancela&r"_s, this);
     m_cancelar->setObjectName(u"RzBitBtn2"_s);
     connect(m_gerar, &QPushButton::clicked, this, [this] { m_app.protegido([this] { gerarArquivos(); }); });
@@ -241,21 +252,92 @@ void TFrmGerador::aoMostrar() {
             selecionada = static_cast<int>(i);
     }
     m_cbEnt->setCurrentIndex(m_cbEnt->count() > 0 ? selecionada : -1);
+    // Qt keeps the list's minimum width from before its items: it is made the longest name's.
+    m_cbEnt->setMinimumWidth(m_cbEnt->sizeHint().width());
 
     const Lembranca lembranca = lerLembranca(dm);
     m_edtLocal->setText(lembranca.pasta);
-    if (lembranca.posicaoEntidade) {
-        const int posicao = *lembranca.posicaoEntidade;
-        m_cbEnt->setCurrentIndex(posicao >= 0 && posicao < m_cbEnt->count() ? posicao : -1);
-    }
+    // A remembered position the list no longer has keeps the installation's entity.
+    if (lembranca.posicaoEntidade && *lembranca.posicaoEntidade >= 0 &&
+        *lembranca.posicaoEntidade < m_cbEnt->count())
+        m_cbEnt->setCurrentIndex(*lembranca.posicaoEntidade);
     m_modelo->atualizar();
 }
 
-void TFrmGerador::escolherPasta() {
-    const QString pasta = QFileDialog::getExistingDirectory(this, u"Selecione onde o Arquivo será Gerado"_s,
-                                                            m_edtLocal->text(), QFileDialog::ShowDirsOnly);
-    if (!pasta.isEmpty())
+QFileDialog* TFrmGerador::criarDialogoDePasta() {
+    auto* op = new QFileDialog(this, u"Selecione onde o Arquivo será Gerado"_s, m_edtLocal->text());
+    op->setObjectName(u"OP"_s);
+    op->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's own dialog, so its buttons, hidden folders and folder actions are ours to set.
+    op->setOption(QFileDialog::DontUseNativeDialog);
+    op->setFileMode(QFileDialog::Directory);
+    op->setOption(QFileDialog::ShowDirsOnly);
+    op->setFilter(QDir::AllDirs | QDir::Drives | QDir::Hidden | QDir::NoDotAndDotDot);
+    op->setLabelText(QFileDialog::Accept, u"Ok"_s);
+    op->setLabelText(QFileDialog::Reject, u"Cancelar"_s);
+    op->setLabelText(QFileDialog::LookIn, u"Pasta:"_s);
+    op->setLabelText(QFileDialog::FileName, u"Pasta:"_s);
+    op->setLabelText(QFileDialog::FileType, u"Tipo:"_s);
+
+    auto* novaPasta = new QPushButton(u"Nova Pasta"_s, op);
+    novaPasta->setObjectName(u"NovaPasta"_s);
+    auto* deletarPasta = new QPushButton(u"Deletar Pasta"_s, op);
+    deletarPasta->setObjectName(u"DeletarPasta"_s);
+    connect(novaPasta, &QPushButton::clicked, op, [this, op] {
+        m_app.protegido([op] {
+            bool ok = false;
+            const QString nome = QInputDialog::getText(op, u"Nova Pasta"_s, u"Nome da nova pasta:"_s,
+                                                       QLineEdit::Normal, u"Nova Pasta"_s, &ok)
+                                     .trimmed();
+            if (!ok || nome.isEmpty())
+                return;
+            QDir atual(op->directory());
+            if (nome.contains(u'/') || nome.contains(u'\\') || !atual.mkdir(nome)) {
+                mostrarMensagem(op, {u"Atenção"_s, Icone::Aviso,
+                                     u"Não foi possível criar a pasta \""_s + nome + u"\" em "_s +
+                                         QDir::toNativeSeparators(atual.path()) + u"."_s});
+                return;
+            }
+            op->setDirectory(atual.filePath(nome));
+        });
+    });
+    connect(deletarPasta, &QPushButton::clicked, op, [this, op] {
+        m_app.protegido([op] {
+            const QStringList escolhidas = op->selectedFiles();
+            const QString pasta = escolhidas.isEmpty() ? op->directory().path() : escolhidas.first();
+            const QFileInfo info(pasta);
+            if (!info.isDir() || QDir(pasta).isRoot())
+                return;
+            if (!perguntarSimNao(op, u"Atenção"_s,
+                                 u"Deseja deletar a pasta "_s + QDir::toNativeSeparators(pasta) + u"?"_s))
+                return;
+            // Only an empty folder: a remittance never goes away with a click.
+            QDir pai = info.dir();
+            if (!pai.rmdir(info.fileName())) {
+                mostrarMensagem(op,
+                                {u"Atenção"_s, Icone::Aviso,
+                                 u"A pasta "_s + QDir::toNativeSeparators(pasta) +
+                                     u" não pode ser deletada: ela não está vazia ou não há permissão."_s});
+                return;
+            }
+            op->setDirectory(pai);
+        });
+    });
+    if (auto* grade = qobject_cast<QGridLayout*>(op->layout())) {
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(novaPasta);
+        linha->addWidget(deletarPasta);
+        linha->addStretch();
+        grade->addLayout(linha, grade->rowCount(), 0, 1, grade->columnCount());
+    }
+    connect(op, &QFileDialog::fileSelected, this, [this](const QString& pasta) {
         m_edtLocal->setText(QDir::toNativeSeparators(pasta) + QDir::separator());
+    });
+    return op;
+}
+
+void TFrmGerador::escolherPasta() {
+    criarDialogoDePasta()->exec();
 }
 
 void TFrmGerador::habilitarEntradas(bool sim) {
@@ -286,6 +368,12 @@ void TFrmGerador::gerarArquivos() {
         escolherPasta();
         return;
     }
+    if (m_cbEnt->currentIndex() < 0) {
+        mostrarMensagem(this, {atencao.titulo, atencao.icone,
+                               u"Selecione a Entidade para a qual os Arquivos serão gerados!"_s});
+        m_cbEnt->setFocus();
+        return;
+    }
     TdmGerador& g = m_app.gerador();
     // The entity item starts with its five-digit code; anything else is a conversion error.
     const QString item = m_cbEnt->currentText();
@@ -296,18 +384,48 @@ void TFrmGerador::gerarArquivos() {
 
     habilitarEntradas(false);
     m_executando = true;
+    emit execucaoIniciada();
     const PedidoGeracao pedido{m_cbRef->currentText().left(2), entidade, m_edtLocal->text()};
+    auto terminar = [this] {
+        m_executando = false;
+        m_modelo->atualizar();
+        emit execucaoTerminada();
+        if (m_fecharAoTerminar)
+            QTimer::singleShot(0, this, [this] {
+                if (QWidget* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+                    sub->close();
+                else
+                    close();
+            });
+    };
     try {
         g.Gerar(pedido);
     } catch (...) {
         // The inputs stay disabled; "Cancelar" re-enables them.
-        m_executando = false;
-        m_modelo->atualizar();
+        terminar();
         throw;
     }
-    m_executando = false;
-    m_modelo->atualizar();
+    terminar();
     habilitarEntradas(true);
+}
+
+void TFrmGerador::closeEvent(QCloseEvent* evento) {
+    if (m_executando) {
+        m_fecharAoTerminar = true;
+        m_app.gerador().ctx.cancelar = true;
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
+}
+
+void TFrmGerador::keyPressEvent(QKeyEvent* evento) {
+    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && m_gerar->isEnabled() &&
+        !m_executando) {
+        m_gerar->animateClick();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void TFrmGerador::cancelar() {

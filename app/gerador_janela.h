@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -51,6 +52,14 @@ public:
     QTableView* DBGrid1() const { return m_grade; }
     QLabel* PnTitulo() const { return m_titulo; }
     bool executando() const { return m_executando; }
+    // The folder dialog OP, built on Qt's own.
+    QFileDialog* criarDialogoDePasta();
+
+signals:
+    // A run starts and ends (finished, cancelled or failed): the main window keeps its
+    // other actions off meanwhile.
+    void execucaoIniciada();
+    void execucaoTerminada();
 
 public slots:
     void gerarArquivos();
@@ -59,6 +68,11 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // Closed during a run, the window asks the run to stop and closes once it has wound
+    // down: nothing the run uses is freed under it.
+    void closeEvent(QCloseEvent* evento) override;
+    // Enter starts the generation, as the window's default button.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void aoMostrar();
@@ -77,6 +91,7 @@ private:
     QPushButton* m_cancelar;
     bool m_mostrada = false;
     bool m_executando = false;
+    bool m_fecharAoTerminar = false;
 };
 
 } // namespace duduv

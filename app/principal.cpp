@@ -6,9 +6,11 @@
 #include "estilo.h"
 #include "gerador_janela.h"
 #include "mensagens.h"
+#include "rolante.h"
 #include "versao.h"
 #include "visualizador.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -111,6 +113,8 @@ TFrmPrincipalZENTA2018::TFrmPrincipalZENTA2018(Aplicacao& app, const QList<Botao
                                        : b.grupo == u"Geração"_s ? TDMImg::Imagem::Gerador
                                                                  : TDMImg::Imagem::Parametros));
         botao->setEnabled(static_cast<bool>(b.abrir));
+        botao->setProperty("temJanela", static_cast<bool>(b.abrir));
+        m_botoesDaBarra.append(botao);
         if (b.abrir)
             connect(botao, &QPushButton::clicked, this,
                     [this, abrir = b.abrir] { m_app.protegido([this, &abrir] { abrir(*this); }); });
@@ -143,24 +147,13 @@ TFrmPrincipalZENTA2018::TFrmPrincipalZENTA2018(Aplicacao& app, const QList<Botao
     m_versao->setObjectName(u"VRS"_s);
     m_exercicio = new QLabel(this);
     m_exercicio->setObjectName(u"Exerc"_s);
-    m_rolante = new QLabel(this);
-    m_rolante->setObjectName(u"Rolante"_s);
+    m_rolante = new TextoRolante(u"Tribunal de Contas do Estado do Tocantins"_s, this);
     m_cliente = new QLabel(this);
     m_cliente->setObjectName(u"Scliente"_s);
     statusBar()->addWidget(m_versao);
     statusBar()->addWidget(m_exercicio);
     statusBar()->addWidget(m_rolante, 1);
     statusBar()->addWidget(m_cliente);
-    m_textoRolante = u"Tribunal de Contas do Estado do Tocantins"_s;
-    m_rolagem = new QTimer(this);
-    m_rolagem->setInterval(50);
-    connect(m_rolagem, &QTimer::timeout, this, [this] {
-        const QString espacado = m_textoRolante + QString(20, u' ');
-        m_posicaoRolante = (m_posicaoRolante + 1) % static_cast<int>(espacado.size());
-        m_rolante->setText(espacado.mid(m_posicaoRolante) + espacado.left(m_posicaoRolante));
-    });
-    m_rolante->setText(m_textoRolante);
-    m_rolagem->start();
 }
 
 QPushButton* TFrmPrincipalZENTA2018::botao(const QString& nome) const {
@@ -236,7 +229,9 @@ QWidget* TFrmPrincipalZENTA2018::ABRE(const std::function<QWidget*()>& criar) {
     aguarde.show();
     if (QMdiSubWindow* atual = filhaAtiva()) {
         atual->setAttribute(Qt::WA_DeleteOnClose);
-        atual->close();
+        // A window that refuses to close (a run still winding down) stays the only one.
+        if (!atual->close())
+            return nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     setUpdatesEnabled(false);
@@ -256,13 +251,41 @@ QWidget* TFrmPrincipalZENTA2018::ABRE(const std::function<QWidget*()>& criar) {
 }
 
 void TFrmPrincipalZENTA2018::abrirGerador() {
-    ABRE([this] { return new TFrmGerador(m_app); });
+    ABRE([this] {
+        auto* janela = new TFrmGerador(m_app);
+        connect(janela, &TFrmGerador::execucaoIniciada, this, [this] { definirGeracaoEmAndamento(true); });
+        connect(janela, &TFrmGerador::execucaoTerminada, this, [this] { definirGeracaoEmAndamento(false); });
+        return janela;
+    });
+}
+
+// While a run goes on, the bar's windows wait for it: only "Sair" answers, as a request to
+// stop the run.
+void TFrmPrincipalZENTA2018::definirGeracaoEmAndamento(bool sim) {
+    m_geracaoEmAndamento = sim;
+    for (QPushButton* b : m_botoesDaBarra)
+        b->setEnabled(!sim && b->property("temJanela").toBool());
+    if (!sim && m_encerrarAoTerminar)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TFrmPrincipalZENTA2018::closeEvent(QCloseEvent* evento) {
+    if (m_geracaoEmAndamento) {
+        // The program ends once the run has stopped.
+        m_encerrarAoTerminar = true;
+        if (QMdiSubWindow* atual = filhaAtiva())
+            atual->close();
+        evento->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(evento);
 }
 
 void TFrmPrincipalZENTA2018::sair() {
     if (QMdiSubWindow* atual = filhaAtiva(); atual && atual->isVisible()) {
-        atual->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // During a run the window only stops it now and closes once it has wound down.
+        if (atual->close())
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         atualizarPainelCentral();
         return;
     }

@@ -41,6 +41,7 @@ public:
     QMdiArea* mdi() const { return m_mdi; }
     QPushButton* botao(const QString& nome) const;
     bool conectado() const { return m_conectado; }
+    bool geracaoEmAndamento() const { return m_geracaoEmAndamento; }
 
     QString textoVersao() const;
     QString textoExercicio() const;
@@ -57,11 +58,13 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void conectar();
+    void definirGeracaoEmAndamento(bool sim);
     void ajustarPaineis();
     void atualizarPainelCentral();
 
@@ -73,12 +76,12 @@ private:
     QLabel* m_versao;
     QLabel* m_exercicio;
     QLabel* m_cliente;
-    QLabel* m_rolante;
-    QTimer* m_rolagem;
-    QString m_textoRolante;
-    int m_posicaoRolante = 0;
+    QWidget* m_rolante;
     bool m_jaMostrada = false;
     bool m_conectado = false;
+    bool m_geracaoEmAndamento = false;
+    bool m_encerrarAoTerminar = false;
+    QList<QPushButton*> m_botoesDaBarra;
 };
 
 // "VORN 8.0 - MÓDULO DUD-UV - Atualizado dia ..." from the program's own executable.

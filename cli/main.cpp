@@ -1,6 +1,7 @@
 // duduv-gerar: the remittance generator without the window. It runs the same generation
 // as the window: for schedulers and for people who work on a terminal.
 #include "db/conexao.h"
+#include "db/idioma.h"
 #include "engine/gerador.h"
 #include "engine/valores.h"
 #include "generators/cronograma.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"duduv-gerar"_s);
     QGuiApplication::setApplicationVersion(QStringLiteral(DUDUV_VERSAO));
+    carregarIdiomaDoQt();
 
     QCommandLineParser parser;
     const QCommandLineOption ajuda(QStringList{u"h"_s, u"help"_s});

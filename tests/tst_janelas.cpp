@@ -3,21 +3,30 @@
 #include "app/formbase.h"
 #include "app/gerador_janela.h"
 #include "app/principal.h"
+#include "app/rolante.h"
 #include "params/barra.h"
 #include "params/modeloconsulta.h"
 #include "suporte/bancoteste.h"
 #include "suporte/modais.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -148,6 +157,14 @@ private slots:
     void logDeErros();
     void formBase_estadosEGravacao();
     void formBase_validacaoAoDigitar();
+    void formBase_regrasPorTipoDeControle_data();
+    void formBase_regrasPorTipoDeControle();
+    void gerador_fecharDuranteAExecucao_data();
+    void gerador_fecharDuranteAExecucao();
+    void gerador_entidadeLembradaInexistente();
+    void gerador_enterEIcone();
+    void gerador_dialogoDePasta();
+    void programa_emPortugues();
 };
 
 void TstJanelas::principal_inicioESair() {
@@ -475,6 +492,265 @@ void TstJanelas::formBase_validacaoAoDigitar() {
     QCOMPARE(janela.nome->toolTip(), u"Informe o nome da função."_s);
     QTest::mouseClick(janela.botao(u"BtnCancel"_s), Qt::LeftButton);
     QVERIFY(!janela.emEdicao());
+}
+
+namespace {
+
+// One control of each kind the window base knows, with the tags that change its rule.
+class JanelaDeControles : public TFormBase {
+public:
+    explicit JanelaDeControles(Aplicacao& app) : TFormBase(app, u"Controles"_s) {
+        auto* layout = new QVBoxLayout(conteudo());
+        auto acrescentar = [&](QWidget* w, const QString& nome, int tag = 0) {
+            w->setObjectName(nome);
+            if (tag)
+                w->setProperty("tag", tag);
+            layout->addWidget(w);
+        };
+        acrescentar(new QLineEdit(conteudo()), u"linha"_s);
+        auto* lista = new QComboBox(conteudo());
+        lista->addItems({u"A"_s, u"B"_s});
+        lista->setCurrentIndex(1);
+        acrescentar(lista, u"lista"_s);
+        auto* listaVinculada = new QComboBox(conteudo());
+        listaVinculada->addItems({u"A"_s, u"B"_s});
+        listaVinculada->setCurrentIndex(1);
+        acrescentar(listaVinculada, u"listaVinculada"_s);
+        vincular(listaVinculada, u"LISTA"_s);
+        acrescentar(new QTextEdit(conteudo()), u"memo"_s);
+        acrescentar(new QTextEdit(conteudo()), u"memo99"_s, 99);
+        acrescentar(new QPlainTextEdit(conteudo()), u"texto"_s);
+        acrescentar(new QPlainTextEdit(conteudo()), u"texto99"_s, 99);
+        acrescentar(new QDateEdit(conteudo()), u"data"_s);
+        acrescentar(new QCheckBox(conteudo()), u"marcador"_s);
+        acrescentar(new QToolButton(conteudo()), u"rapido"_s);
+        acrescentar(new QPushButton(conteudo()), u"botao"_s);
+        acrescentar(new QPushButton(conteudo()), u"botao2"_s, 2);
+        acrescentar(new QTableView(conteudo()), u"grade"_s);
+        acrescentar(new QTableView(conteudo()), u"grade2"_s, 2);
+        acrescentar(new QTableView(conteudo()), u"grade55"_s, 55);
+    }
+
+protected:
+    bool tabelaVazia() const override { return false; }
+    void gravar() override {}
+    void apagar() override {}
+    void descartar() override {}
+};
+
+} // namespace
+
+// The browse and edit rules, control kind by control kind ("" keeps the colour unchecked).
+void TstJanelas::formBase_regrasPorTipoDeControle_data() {
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<bool>("consultaAtivo");
+    QTest::addColumn<QString>("consultaCor");
+    QTest::addColumn<bool>("edicaoAtivo");
+    QTest::addColumn<QString>("edicaoCor");
+    const QString cinza = u"#e8e8e8"_s;
+    const QString janela = QApplication::palette().color(QPalette::Base).name();
+    const QString face = QApplication::palette().color(QPalette::Button).name();
+    const QString linha = u"#efefe6"_s;
+    QTest::newRow("entrada") << "linha" << false << cinza << true << janela;
+    QTest::newRow("lista simples") << "lista" << false << cinza << true << janela;
+    QTest::newRow("lista vinculada") << "listaVinculada" << false << cinza << true << janela;
+    QTest::newRow("memo") << "memo" << false << cinza << true << janela;
+    QTest::newRow("memo tag 99") << "memo99" << true << "" << true << "";
+    QTest::newRow("texto simples") << "texto" << false << cinza << true << janela;
+    QTest::newRow("texto simples tag 99") << "texto99" << true << "" << true << "";
+    QTest::newRow("data") << "data" << false << cinza << true << janela;
+    QTest::newRow("marcador") << "marcador" << false << "" << true << "";
+    QTest::newRow("botao rapido") << "rapido" << false << "" << true << "";
+    QTest::newRow("outro botao") << "botao" << true << "" << false << "";
+    QTest::newRow("outro botao tag 2") << "botao2" << false << "" << true << "";
+    QTest::newRow("confirmar") << "BtnOk" << false << "" << true << "";
+    QTest::newRow("cancelar") << "BtnCancel" << false << "" << true << "";
+    QTest::newRow("grade") << "grade" << true << linha << false << face;
+    QTest::newRow("grade tag 2") << "grade2" << false << face << true << linha;
+    QTest::newRow("grade tag 55") << "grade55" << true << face << false << linha;
+}
+
+void TstJanelas::formBase_regrasPorTipoDeControle() {
+    QFETCH(QString, controle);
+    QFETCH(bool, consultaAtivo);
+    QFETCH(QString, consultaCor);
+    QFETCH(bool, edicaoAtivo);
+    QFETCH(QString, edicaoCor);
+    Programa p;
+    QVERIFY(p.conectar());
+    JanelaDeControles janela(*Aplicacao::instancia());
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QWidget* w = janela.findChild<QWidget*>(controle);
+    QVERIFY(w);
+    auto cor = [w] { return w->palette().color(QPalette::Base).name(); };
+    janela.ModoConsulta();
+    QCOMPARE(w->isEnabled(), consultaAtivo);
+    if (!consultaCor.isEmpty())
+        QCOMPARE(cor(), consultaCor);
+    // A plain list shows no choice while browsing; a list bound to a field keeps its value.
+    if (auto* lista = qobject_cast<QComboBox*>(w))
+        QCOMPARE(lista->currentIndex(), controle == u"lista"_s ? -1 : 1);
+    janela.ModoEdicao();
+    QCOMPARE(w->isEnabled(), edicaoAtivo);
+    if (!edicaoCor.isEmpty())
+        QCOMPARE(cor(), edicaoCor);
+}
+
+// Closing the window, "Sair" or "Gerador XML" while a run goes on: nothing is freed under
+// the run. Closing asks the run to stop and closes once it has wound down; the bar's
+// buttons wait for the run's end.
+void TstJanelas::gerador_fecharDuranteAExecucao_data() {
+    QTest::addColumn<QString>("acao");
+    QTest::newRow("fechar a janela") << "fechar";
+    QTest::newRow("Sair") << "Sair";
+    QTest::newRow("Gerador XML") << "Gerador XML";
+}
+
+void TstJanelas::gerador_fecharDuranteAExecucao() {
+    QFETCH(QString, acao);
+    Programa p;
+    QVERIFY(p.conectar());
+    QTemporaryDir saida;
+    QPointer<TFrmGerador> g = p.abrirGerador();
+    g->CbRef()->setCurrentIndex(3);
+    g->EdtLocal()->setText(saida.path() + u"/"_s);
+    bool agiu = false;
+    QTimer::singleShot(0, p.principal.get(), [&] {
+        agiu = true;
+        QVERIFY(g && g->executando());
+        if (acao == u"fechar"_s)
+            QVERIFY(!p.principal->filhaAtiva()->close());
+        else if (acao == u"Sair"_s)
+            QTest::mouseClick(p.principal->botao(u"Sair"_s), Qt::LeftButton);
+        else
+            QVERIFY(!p.principal->botao(acao)->isEnabled());
+        p.capturar(g, u"gerador_execucao.png"_s);
+    });
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QVERIFY(agiu);
+    if (acao == u"Gerador XML"_s) {
+        // The run was left alone and the window stays.
+        QVERIFY(g);
+        QVERIFY(QFileInfo::exists(saida.path() + u"/BIM032018/InfoRemessa.xml"_s));
+        QVERIFY(p.principal->botao(acao)->isEnabled());
+        QVERIFY(p.modais.viu(u"Aviso | Arquivos gerados com erros"_s));
+        return;
+    }
+    // Stopped, no closing message, the diary lock moved, then the window went away.
+    QVERIFY2(p.modais.vistos.isEmpty(), qPrintable(p.modais.vistos.join(u'\n')));
+    QVERIFY(!QFileInfo::exists(saida.path() + u"/BIM032018/InfoRemessa.xml"_s));
+    QTRY_VERIFY(g.isNull());
+    QVERIFY(p.principal->mdi()->subWindowList().isEmpty());
+    QVERIFY(p.principal->botao(u"Gerador XML"_s)->isEnabled());
+    QVERIFY(!p.principal->geracaoEmAndamento());
+    QVERIFY(p.principal->isVisible());
+}
+
+// A remembered position the entity list no longer has: the installation's entity; with no
+// entity chosen at all, the window asks for one.
+void TstJanelas::gerador_entidadeLembradaInexistente() {
+    Programa p;
+    QFile ini(p.inst.pastaDados() + u"ZENTAPARAM.INI"_s);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[PZENTA]\r\nCAMINHO=/tmp/\r\nUNIDADE=9\r\n");
+    ini.close();
+    QVERIFY(p.conectar());
+    TFrmGerador* g = p.abrirGerador();
+    QCOMPARE(g->CbEnt()->currentText(), u"00001 - PREFEITURA MUNICIPAL DE SÃO JOÃO"_s);
+    // The whole name: in the list as wide as it needs, and in its tool tip.
+    QCOMPARE(g->CbEnt()->toolTip(), u"00001 - PREFEITURA MUNICIPAL DE SÃO JOÃO"_s);
+    const int largura = g->CbEnt()->fontMetrics().horizontalAdvance(g->CbEnt()->currentText());
+    QTRY_VERIFY2(g->CbEnt()->width() >= largura,
+                 qPrintable(QString::number(g->CbEnt()->width()) + u" < "_s + QString::number(largura)));
+
+    g->CbRef()->setCurrentIndex(3);
+    g->CbEnt()->setCurrentIndex(-1);
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos,
+             QStringList{u"Atenção | Selecione a Entidade para a qual os Arquivos serão gerados!"_s});
+    QVERIFY(g->botaoGerar()->isEnabled());
+}
+
+// Enter starts the generation; the windows carry the program's picture; the status bar's
+// text glides.
+void TstJanelas::gerador_enterEIcone() {
+    Programa p;
+    QVERIFY(p.conectar());
+    TFrmGerador* g = p.abrirGerador();
+    QTest::keyClick(g->EdtLocal(), Qt::Key_Return);
+    QTRY_COMPARE(p.modais.vistos, QStringList{u"Atenção | Selecione o Bimestre de Referência!"_s});
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(p.principal->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    auto* rolante = p.principal->findChild<TextoRolante*>(u"Rolante"_s);
+    QVERIFY(rolante);
+    const int antes = rolante->deslocamento();
+    QTest::qWait(120);
+    const int depois = rolante->deslocamento();
+    QVERIFY(depois != antes);
+    QVERIFY(std::abs(depois - antes) <= 16); // by pixels, not by characters
+}
+
+// The folder dialog: its buttons, hidden folders shown, a folder created and an empty one
+// deleted; a folder with files is never deleted.
+void TstJanelas::gerador_dialogoDePasta() {
+    Programa p;
+    QVERIFY(p.conectar());
+    QTemporaryDir raiz;
+    QDir(raiz.path()).mkdir(u".oculta"_s);
+    QDir(raiz.path()).mkdir(u"cheia"_s);
+    QFile arquivo(raiz.path() + u"/cheia/remessa.xml"_s);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    TFrmGerador* g = p.abrirGerador();
+    g->EdtLocal()->setText(raiz.path());
+    // The test drives the dialog itself; only the name of a new folder is answered.
+    p.modais.aoVer = [](QWidget* w) {
+        if (auto* pergunta = qobject_cast<QInputDialog*>(w)) {
+            pergunta->setTextValue(u"REMESSAS"_s);
+            pergunta->accept();
+            return true;
+        }
+        return qobject_cast<QFileDialog*>(w) != nullptr;
+    };
+    QPointer<QFileDialog> op = g->criarDialogoDePasta();
+    op->open();
+    QVERIFY(QTest::qWaitForWindowExposed(op));
+    QCOMPARE(op->windowTitle(), u"Selecione onde o Arquivo será Gerado"_s);
+    QVERIFY(op->filter() & QDir::Hidden);
+    auto* botoes = op->findChild<QDialogButtonBox*>();
+    QVERIFY(botoes);
+    QStringList textos;
+    for (QAbstractButton* b : botoes->buttons())
+        textos << b->text();
+    QVERIFY2(textos.contains(u"Ok"_s) && textos.contains(u"Cancelar"_s), qPrintable(textos.join(u',')));
+
+    // "Nova Pasta" asks the name and goes into the new folder.
+    QTest::mouseClick(op->findChild<QPushButton*>(u"NovaPasta"_s), Qt::LeftButton);
+    QVERIFY(QFileInfo(raiz.path() + u"/REMESSAS"_s).isDir());
+    QCOMPARE(QDir(op->directory()).dirName(), u"REMESSAS"_s);
+
+    // "Deletar Pasta" on the empty folder, after "Sim"; the folder with a file stays.
+    p.modais.respostas = {true};
+    QTest::mouseClick(op->findChild<QPushButton*>(u"DeletarPasta"_s), Qt::LeftButton);
+    QVERIFY(!QFileInfo::exists(raiz.path() + u"/REMESSAS"_s));
+    op->setDirectory(raiz.path() + u"/cheia"_s);
+    p.modais.respostas = {true};
+    p.modais.limpar();
+    QTest::mouseClick(op->findChild<QPushButton*>(u"DeletarPasta"_s), Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(raiz.path() + u"/cheia/remessa.xml"_s));
+    QVERIFY(p.modais.viu(u"Atenção | A pasta "_s));
+    p.modais.aoVer = nullptr;
+    op->selectFile(raiz.path());
+    static_cast<QDialog*>(op.data())->accept();
+    QCOMPARE(g->EdtLocal()->text(), QDir::toNativeSeparators(raiz.path()) + QDir::separator());
+}
+
+// Qt's own texts speak Portuguese.
+void TstJanelas::programa_emPortugues() {
+    QDialogButtonBox caixa(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(caixa.button(QDialogButtonBox::Cancel)->text().remove(u'&'), u"Cancelar"_s);
+    QCOMPARE(QLocale().name(), u"pt_BR"_s);
 }
 
 int main(int argc, char** argv) {
