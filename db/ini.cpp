@@ -1,9 +1,9 @@
 #include "ini.h"
 
 #include "cp1252.h"
+#include "gravacao.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -131,14 +131,8 @@ void IniFile::definir(const QString& secao, const QString& chave, const QString&
 }
 
 QString IniFile::gravar(const QString& caminho) const {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return arquivo.errorString();
     const QString texto = m_linhas.join(u"\r\n"_s) + u"\r\n"_s;
-    arquivo.write(m_utf8 ? texto.toUtf8() : cp1252::codificar(texto));
-    if (!arquivo.commit())
-        return arquivo.errorString();
-    return {};
+    return ArquivoInteiro::gravar(caminho, m_utf8 ? texto.toUtf8() : cp1252::codificar(texto));
 }
 
 } // namespace duduv

@@ -2,11 +2,11 @@
 
 #include "db/cp1252.h"
 #include "db/erros.h"
+#include "db/gravacao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -319,9 +319,9 @@ QByteArray Cds::pacoteXml() const {
 }
 
 void Cds::salvar(const QString& arquivo) const {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(pacoteXml()) < 0 || !f.commit())
-        throw Erro(u"Não foi possível gravar o arquivo "_s + QDir::toNativeSeparators(arquivo) + u": "_s + f.errorString());
+    const QString falha = ArquivoInteiro::gravar(arquivo, pacoteXml());
+    if (!falha.isEmpty())
+        throw Erro(u"Não foi possível gravar o arquivo "_s + QDir::toNativeSeparators(arquivo) + u": "_s + falha);
 }
 
 Cds Cds::carregar(const QString& arquivo, const QString& nome) {

@@ -1,16 +1,76 @@
 #include "gerador.h"
 
+#include "db/gravacao.h"
 #include "sicapxml.h"
 #include "valores.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
 
 namespace duduv {
+
+namespace {
+
+// How the writing of one SICAP file ended, and why it failed, in Portuguese.
+struct EscritaXml {
+    bool gravado = false;
+    bool cancelada = false;
+    ArquivoInteiro::Causa causa = ArquivoInteiro::Causa::Nenhuma;
+    QString falha;
+};
+
+// The file written whole under its name or not at all (an earlier file of that name then
+// stays as it was); a failure is shown, and the run goes on with the next file.
+EscritaXml gravarXml(TdmGerador& g, const QString& XMLName, Cds& CDS, const RegrasEscrita& regras) {
+    EscritaXml r;
+    if (g.ctx.cancelar) {
+        r.cancelada = true;
+        return r;
+    }
+    const QString N = nomeDoRegistro(XMLName);
+    if (regras.registrosEscritos)
+        CDS.filtrar(regras.registrosEscritos);
+    else
+        CDS.removerFiltro();
+    ArquivoInteiro arquivo(g.ctx.PathXML + XMLName);
+    try {
+        if (arquivo.abrir()) {
+            if (!escreverSicap(arquivo, N, CDS, regras.omitirVazios, &g.ctx.cancelar)) {
+                arquivo.cancelWriting();
+                r.cancelada = true;
+                return r;
+            }
+            r.gravado = arquivo.concluir();
+        }
+        r.causa = arquivo.causa();
+        r.falha = arquivo.falha();
+    } catch (const Erro& e) {
+        // the device's own cause says more than the writer's
+        r.causa = arquivo.causa();
+        r.falha = arquivo.falha().isEmpty() ? e.mensagem() : arquivo.falha();
+    }
+    if (!r.gravado)
+        g.pessoa().mostrar({u"Informação"_s, Icone::Informacao,
+                            u"Ocorreu um erro ao gerar o arquivo XML para "_s + N + u"!"_s + u"\r"_s +
+                                u"Erro: "_s + r.falha + u"\r"_s + u"Arquivo será ignorado!"_s});
+    return r;
+}
+
+QString correcaoDaFalha(ArquivoInteiro::Causa causa) {
+    switch (causa) {
+    case ArquivoInteiro::Causa::SemEspaco:
+        return u"Libere espaço no disco ou escolha outra pasta e gere a remessa novamente."_s;
+    case ArquivoInteiro::Causa::SemPermissao:
+        return u"Obtenha permissão de gravação na pasta ou escolha outra pasta e gere a remessa novamente."_s;
+    default:
+        return u"Verifique a pasta escolhida e gere a remessa novamente."_s;
+    }
+}
+
+} // namespace
 
 TdmGerador::TdmGerador(TDM& dm, TACP& acp, Interlocutor& pessoa)
     : hoje([] { return QDate::currentDate(); }), CdsGeral(dm.nomeConexao()),
@@ -138,9 +198,12 @@ void TdmGerador::Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetyp
             // a dump that cannot be written must not stop the remittance
         }
     }
-    const bool escrito = GerarXML(ctx.PathXML, arquivo, cds, regras);
-    const QFileInfo info(ctx.PathXML + arquivo);
-    const qint64 bytes = escrito && info.exists() ? info.size() : (size > 0 ? 1024 : 0);
+    const EscritaXml escrita = gravarXml(*this, arquivo, cds, regras);
+    // A file that is not there has no size, and the remittance lacks it: impeditive.
+    if (!escrita.gravado && !escrita.cancelada)
+        LOG(u"E", u"O arquivo "_s + arquivo + u" não foi gravado: "_s + escrita.falha + u"."_s,
+            correcaoDaFalha(escrita.causa));
+    const qint64 bytes = escrita.gravado ? QFileInfo(ctx.PathXML + arquivo).size() : 0;
     CdsGerando.ultimo();
     CdsGerando.editar();
     CdsGerando.definirInteiro(u"REGISTROS", size);
@@ -159,33 +222,7 @@ void TdmGerador::Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetyp
 bool TdmGerador::GerarXML(const QString& Caminho, const QString& XMLName, Cds& CDS,
                           const RegrasEscrita& regras) {
     Q_UNUSED(Caminho); // the file always goes to PathXML
-    if (ctx.cancelar)
-        return false;
-    const QString N = nomeDoRegistro(XMLName);
-    if (regras.registrosEscritos)
-        CDS.filtrar(regras.registrosEscritos);
-    else
-        CDS.removerFiltro();
-    // Written aside and renamed into place when complete: a failure or a cancel never
-    // leaves a truncated file under the final name.
-    QSaveFile arquivo(ctx.PathXML + XMLName);
-    try {
-        if (!arquivo.open(QIODevice::WriteOnly))
-            throw Erro(arquivo.errorString());
-        if (!escreverSicap(arquivo, N, CDS, regras.omitirVazios, &ctx.cancelar)) {
-            arquivo.cancelWriting();
-            return false;
-        }
-        if (!arquivo.commit())
-            throw Erro(arquivo.errorString());
-    } catch (const Erro& e) {
-        arquivo.cancelWriting();
-        m_pessoa.mostrar({u"Informação"_s, Icone::Informacao,
-                          u"Ocorreu um erro ao gerar o arquivo XML para "_s + N + u"!"_s + u"\r"_s +
-                              u"Erro: "_s + e.mensagem() + u"\r"_s + u"Arquivo será ignorado!"_s});
-        return false;
-    }
-    return true;
+    return gravarXml(*this, XMLName, CDS, regras).gravado;
 }
 
 void TdmGerador::defineCaminhoCSV(const QString& NomePasta) {

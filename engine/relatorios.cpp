@@ -2,6 +2,7 @@
 
 #include "cds.h"
 #include "db/erros.h"
+#include "db/gravacao.h"
 #include "valores.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -9,7 +10,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -338,19 +338,20 @@ int Relatorio::imprimir(QPagedPaintDevice& dispositivo) const {
 }
 
 void Relatorio::salvarPdf(const QString& arquivo) const {
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly))
+    // Whole or absent: QPdfWriter does not check its writes, the file does.
+    ArquivoInteiro saida(arquivo);
+    if (!saida.abrir())
         throw Erro(u"Não foi possível gravar o relatório "_s + QDir::toNativeSeparators(arquivo) + u": "_s +
-                   saida.errorString());
+                   saida.falha());
     {
         QPdfWriter pdf(&saida);
         pdf.setTitle(m_titulo);
         pdf.setCreator(u"DUD-UV"_s);
         imprimir(pdf);
     }
-    if (!saida.commit())
+    if (!saida.concluir())
         throw Erro(u"Não foi possível gravar o relatório "_s + QDir::toNativeSeparators(arquivo) + u": "_s +
-                   saida.errorString());
+                   saida.falha());
 }
 
 Relatorio RelatorioLog(const Cds& log) {

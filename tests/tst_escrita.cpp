@@ -192,8 +192,9 @@ void TstEscrita::status() {
     QCOMPARE(a.pessoa.eventosProcessados, 1);
 }
 
-// An output folder that cannot be written: the message, the registry row completed, no
-// partial file, and the next file still written elsewhere.
+// An output folder that cannot be written: the message with its cause, the registry row
+// completed without a size, an impeditive log entry, no partial file, and the next file
+// still written elsewhere.
 void TstEscrita::falhaDeEscrita() {
     Ambiente a;
     QFile bloqueio(a.saida.filePath(u"BLOQUEIO"_s));
@@ -209,9 +210,19 @@ void TstEscrita::falhaDeEscrita() {
     QVERIFY2(m.texto.startsWith(u"Ocorreu um erro ao gerar o arquivo XML para Orgao!\rErro: "_s),
              qPrintable(m.texto));
     QVERIFY(m.texto.endsWith(u"\rArquivo será ignorado!"_s));
+    // The cause: a sentence, then what the system said.
+    QVERIFY2(m.texto.contains(u"Erro: não foi possível gravar na pasta "_s +
+                              QDir::toNativeSeparators(a.saida.filePath(u"BLOQUEIO/BIM"_s)) + u": "_s),
+             qPrintable(m.texto));
+    // The row claims no file, and the log says the remittance lacks it.
     a.g.CdsGerando.ultimo();
-    QCOMPARE(a.g.CdsGerando.inteiro(u"STATUS"), 1);
-    QCOMPARE(a.g.CdsGerando.texto(u"TAMANHO"), u"1,000 Kb"_s);
+    QCOMPARE(a.g.CdsGerando.inteiro(u"STATUS"), 0);
+    QCOMPARE(a.g.CdsGerando.texto(u"TAMANHO"), u"0,000 Kb"_s);
+    QCOMPARE(a.g.CdsLog.quantidade(), 1);
+    a.g.CdsLog.primeiro();
+    QCOMPARE(a.g.CdsLog.texto(u"ARQUIVO"), u"Orgao.xml"_s);
+    QCOMPARE(a.g.CdsLog.texto(u"TIPOERRO"), u"Impeditivo"_s);
+    QVERIFY(a.g.CdsLog.texto(u"PROBLEMA").startsWith(u"O arquivo Orgao.xml não foi gravado: não foi possível"_s));
     QVERIFY(!QFileInfo::exists(a.g.ctx.PathXML + u"Orgao.xml"_s));
 
     a.g.defineCaminhoCSV(u"BIM032018/"_s);
