@@ -135,7 +135,7 @@ void TstCli::entradasInvalidas_data() {
     QTest::newRow("pasta inexistente") << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s,
                                                       u"/nao/existe"_s}
                                        << "Local onde o Arquivo será gerado Inexistente!";
-    QTest::newRow("opcao desconhecida") << QStringList{u"--nada"_s} << "Unknown option";
+    QTest::newRow("opcao desconhecida") << QStringList{u"--nada"_s} << "Opção desconhecida 'nada'";
 }
 
 void TstCli::entradasInvalidas() {
