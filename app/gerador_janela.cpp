@@ -63,8 +63,9 @@ bool sistemaDiferenciaCaixa() {
 
 // ---------------------------------------------------------------------------------------
 
-ModeloRegistro::ModeloRegistro(Cds& registro, const Aplicacao& app, QObject* pai)
-    : QAbstractTableModel(pai), m_registro(registro), m_app(app) {}
+ModeloRegistro::ModeloRegistro(Cds& registro, const QList<ArquivoDaRemessa>& arquivos, const Aplicacao& app,
+                               QObject* pai)
+    : QAbstractTableModel(pai), m_registro(registro), m_arquivos(arquivos), m_app(app) {}
 
 int ModeloRegistro::rowCount(const QModelIndex&) const {
     return m_registro.aberto() ? static_cast<int>(m_registro.quantidade()) : 0;
@@ -86,7 +87,11 @@ QVariant ModeloRegistro::data(const QModelIndex& indice, int papel) const {
             return linha.texto(u"STATUS");
         return {};
     }
-    if (papel == Qt::DisplayRole) {
+    if (papel == Qt::DisplayRole || (papel == Qt::ToolTipRole && coluna == u"ARQUIVO"_s)) {
+        // The registry keeps the name cut to its width; the grid shows it whole.
+        if (coluna == u"ARQUIVO"_s && indice.row() < m_arquivos.size() &&
+            !m_arquivos[indice.row()].arquivo.isEmpty())
+            return m_arquivos[indice.row()].arquivo;
         if (coluna == u"DATA"_s) {
             const QDate d = QDate::fromString(linha.texto(u"DATA"), u"yyyy-MM-dd"_s);
             return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
@@ -164,7 +169,7 @@ TFrmGerador::TFrmGerador(Aplicacao& app, QWidget* pai) : QWidget(pai), m_app(app
     entradas->setColumnStretch(2, 3);
     layout->addLayout(entradas);
 
-    m_modelo = new ModeloRegistro(app.gerador().CdsGerando, app, this);
+    m_modelo = new ModeloRegistro(app.gerador().CdsGerando, app.gerador().arquivosDaRemessa, app, this);
     m_grade = new QTableView(this);
     m_grade->setObjectName(u"DBGrid1"_s);
     m_grade->setModel(m_modelo);
@@ -221,7 +226,7 @@ TFrmGerador::TFrmGerador(Aplicacao& app, QWidget* pai) : QWidget(pai), m_app(app
     layout->addLayout(botoes);
 
     app.pessoa().definirBarra(m_p3);
-    app.pessoa().aoProgredir([this] { m_modelo->atualizar(); });
+    app.pessoa().aoProgredir([this] { acompanharRegistro(); });
 }
 
 TFrmGerador::~TFrmGerador() {
@@ -388,7 +393,7 @@ void TFrmGerador::gerarArquivos() {
     const PedidoGeracao pedido{m_cbRef->currentText().left(2), entidade, m_edtLocal->text()};
     auto terminar = [this] {
         m_executando = false;
-        m_modelo->atualizar();
+        acompanharRegistro();
         emit execucaoTerminada();
         if (m_fecharAoTerminar)
             QTimer::singleShot(0, this, [this] {
@@ -407,6 +412,16 @@ void TFrmGerador::gerarArquivos() {
     }
     terminar();
     habilitarEntradas(true);
+}
+
+void TFrmGerador::acompanharRegistro() {
+    m_modelo->atualizar();
+    const int ultima = m_modelo->rowCount() - 1;
+    if (ultima < 0)
+        return;
+    const QModelIndex atual = m_modelo->index(ultima, 1);
+    m_grade->setCurrentIndex(atual);
+    m_grade->scrollTo(atual);
 }
 
 void TFrmGerador::closeEvent(QCloseEvent* evento) {

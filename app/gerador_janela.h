@@ -16,13 +16,16 @@ namespace duduv {
 
 class Aplicacao;
 class Cds;
+struct ArquivoDaRemessa;
 
 // The registry of generated files, as the grid shows it.
 class ModeloRegistro : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    ModeloRegistro(Cds& registro, const Aplicacao& app, QObject* pai = nullptr);
+    // The registry's rows; the file names whole from the run's list of its files.
+    ModeloRegistro(Cds& registro, const QList<ArquivoDaRemessa>& arquivos, const Aplicacao& app,
+                   QObject* pai = nullptr);
     int rowCount(const QModelIndex& = {}) const override;
     int columnCount(const QModelIndex& = {}) const override;
     QVariant data(const QModelIndex& indice, int papel) const override;
@@ -31,6 +34,7 @@ public:
 
 private:
     Cds& m_registro;
+    const QList<ArquivoDaRemessa>& m_arquivos;
     const Aplicacao& m_app;
 };
 
@@ -77,6 +81,8 @@ protected:
 private:
     void aoMostrar();
     void habilitarEntradas(bool sim);
+    // The registry again, its current row the file being written, in view.
+    void acompanharRegistro();
 
     Aplicacao& m_app;
     QLabel* m_titulo;

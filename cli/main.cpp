@@ -38,12 +38,28 @@ const char* kAjuda =
     "  --saida PASTA        pasta onde a subpasta da remessa será criada\n"
     "  --programa PASTA     pasta do programa, onde estão o VORN.INI e o LOG_ZENTA.XML\n"
     "                       (padrão: variável DUDUV_PROGRAMA, ou a pasta do executável)\n"
-    "  --json               imprime um documento JSON com o resultado em vez da tabela\n"
+    "  --json               imprime um documento JSON com o resultado em vez da tabela (veja\n"
+    "                       abaixo)\n"
     "  --listar-entidades   lista as entidades como a janela de geração as mostra\n"
     "  -h, --help           mostra esta ajuda\n"
     "\n"
     "Código de saída: 0 gerada sem problemas; 1 com problemas indicativos; 2 com problemas\n"
-    "impeditivos; 3 interrompida por uma verificação; 4 cancelada (Ctrl+C); 5 outra falha.\n";
+    "impeditivos; 3 interrompida por uma verificação; 4 cancelada (Ctrl+C); 5 outra falha.\n"
+    "\n"
+    "O documento JSON (--json) tem: referencia, entidade, saida, pasta (a subpasta da remessa),\n"
+    "desfecho (gerado, interrompido, cancelado ou falha), codigoSaida, mensagens (titulo e\n"
+    "texto de cada mensagem mostrada), relatorios (os PDF gravados), log (os problemas:\n"
+    "ARQUIVO, TIPOERRO, PROBLEMA, CORRECAO) e arquivos, um objeto por arquivo iniciado, na\n"
+    "ordem da geração, com:\n"
+    "  ARQUIVO, TIPO_ARQUIVO, REGISTROS, DATA, TAMANHO, STATUS  a linha do registro de\n"
+    "                       arquivos gerados, ARQUIVO com o nome inteiro\n"
+    "  caminho              o arquivo gravado (vazio quando não foi gravado)\n"
+    "  bytes                o tamanho gravado, em bytes (-1 quando não foi gravado)\n"
+    "  sha256               o SHA-256 do arquivo gravado, em hexadecimal\n"
+    "  status               o código da situação (1 sucesso, 4 indicativos, 3 sem registros,\n"
+    "                       0 impeditivos; null quando não terminou)\n"
+    "  situacao             a legenda da situação\n"
+    "  segundos             o tempo que o arquivo levou\n";
 
 void escrever(FILE* f, const QString& texto) {
     const QByteArray b = texto.toUtf8();
@@ -80,14 +96,35 @@ QJsonArray linhas(Cds& cds) {
     return linhas;
 }
 
-void imprimirRegistro(Cds& registro) {
+// The registry's rows with each file's whole name and what a script needs of it.
+QJsonArray arquivosGerados(TdmGerador& g) {
+    QJsonArray arquivos = linhas(g.CdsGerando);
+    for (qsizetype i = 0; i < arquivos.size() && i < g.arquivosDaRemessa.size(); ++i) {
+        const ArquivoDaRemessa& a = g.arquivosDaRemessa[i];
+        QJsonObject o = arquivos[i].toObject();
+        o.insert(u"ARQUIVO"_s, a.arquivo);
+        o.insert(u"caminho"_s, a.caminho);
+        o.insert(u"bytes"_s, a.bytes);
+        o.insert(u"sha256"_s, QString::fromLatin1(a.sha256));
+        o.insert(u"status"_s, a.status ? QJsonValue(*a.status) : QJsonValue());
+        o.insert(u"situacao"_s, a.status ? legendaDoStatus(QString::number(*a.status)) : QString());
+        o.insert(u"segundos"_s, a.segundos);
+        arquivos[i] = o;
+    }
+    return arquivos;
+}
+
+void imprimirRegistro(TdmGerador& g) {
+    Cds& registro = g.CdsGerando;
     QStringList cabecalho = {u"Arquivo"_s, u"Remessa"_s, u"Registros"_s,
                              u"Data"_s,    u"Tamanho"_s, u"Situação"_s};
     QList<QStringList> tabela;
     for (registro.primeiro(); !registro.fim(); registro.proximo())
-        tabela.append({registro.texto(u"ARQUIVO"), registro.texto(u"TIPO_ARQUIVO"),
-                       registro.texto(u"REGISTROS"), registro.data(u"DATA").toString(u"dd/MM/yyyy"_s),
-                       registro.texto(u"TAMANHO"), [&] {
+        tabela.append({registro.posicao() < g.arquivosDaRemessa.size()
+                           ? g.arquivosDaRemessa[registro.posicao()].arquivo
+                           : registro.texto(u"ARQUIVO"),
+                       registro.texto(u"TIPO_ARQUIVO"), registro.texto(u"REGISTROS"),
+                       registro.data(u"DATA").toString(u"dd/MM/yyyy"_s), registro.texto(u"TAMANHO"), [&] {
                            const QString status = registro.texto(u"STATUS");
                            const QString legenda = legendaDoStatus(status);
                            return legenda.isEmpty() ? status : legenda;
@@ -230,7 +267,7 @@ int main(int argc, char** argv) {
                 {u"desfecho"_s, desfechoTexto(desfecho)},
                 {u"codigoSaida"_s, codigoSaida},
                 {u"arquivos"_s,
-                 desfecho == TdmGerador::Desfecho::Interrompido ? QJsonArray() : linhas(g.CdsGerando)},
+                 desfecho == TdmGerador::Desfecho::Interrompido ? QJsonArray() : arquivosGerados(g)},
                 {u"log"_s, linhas(g.CdsLog)},
                 {u"mensagens"_s, pessoa.mensagens()},
                 {u"relatorios"_s, QJsonArray::fromStringList(pessoa.relatorios())},
@@ -238,7 +275,7 @@ int main(int argc, char** argv) {
             escrever(stdout, QString::fromUtf8(QJsonDocument(resultado).toJson(QJsonDocument::Indented)));
         } else if (desfecho != TdmGerador::Desfecho::Interrompido) {
             escrever(stdout, u"Remessa em "_s + QDir::toNativeSeparators(g.ctx.PathXML) + u"\n"_s);
-            imprimirRegistro(g.CdsGerando);
+            imprimirRegistro(g);
         }
         return codigoSaida;
     } catch (const std::exception& e) {

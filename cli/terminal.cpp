@@ -1,5 +1,6 @@
 #include "terminal.h"
 
+#include "db/erros.h"
 #include "engine/relatorio.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,9 @@ QString nomeDoTipo(Icone icone) {
     return u"mensagem"_s;
 }
 
-extern "C" void aoSinal(int) { InterlocutorTerminal::interrompido().store(true); }
+extern "C" void aoSinal(int) {
+    InterlocutorTerminal::interrompido().store(true);
+}
 
 } // namespace
 
@@ -50,10 +53,12 @@ std::atomic<bool>& InterlocutorTerminal::interrompido() {
     return flag;
 }
 
-void InterlocutorTerminal::instalarCtrlC() { std::signal(SIGINT, aoSinal); }
+void InterlocutorTerminal::instalarCtrlC() {
+    std::signal(SIGINT, aoSinal);
+}
 
-InterlocutorTerminal::InterlocutorTerminal(std::function<QString()> pastaRelatorios, std::function<void()> aoCancelar,
-                                           bool barra)
+InterlocutorTerminal::InterlocutorTerminal(std::function<QString()> pastaRelatorios,
+                                           std::function<void()> aoCancelar, bool barra)
     : m_pastaRelatorios(std::move(pastaRelatorios)), m_aoCancelar(std::move(aoCancelar)), m_barra(barra) {}
 
 void InterlocutorTerminal::limparBarra() {
@@ -66,7 +71,8 @@ void InterlocutorTerminal::limparBarra() {
 void InterlocutorTerminal::mostrar(const Mensagem& m) {
     limparBarra();
     escreverErro(m.titulo + u": "_s + semRetornos(m.texto) + u"\n"_s);
-    m_mensagens.append(QJsonObject{{u"tipo"_s, nomeDoTipo(m.icone)}, {u"titulo"_s, m.titulo}, {u"texto"_s, m.texto}});
+    m_mensagens.append(
+        QJsonObject{{u"tipo"_s, nomeDoTipo(m.icone)}, {u"titulo"_s, m.titulo}, {u"texto"_s, m.texto}});
 }
 
 bool InterlocutorTerminal::perguntar(const QString& titulo, const QString& texto) {
@@ -88,8 +94,8 @@ void InterlocutorTerminal::progresso(int concluidos, int passos) {
         return;
     constexpr int largura = 30;
     const int cheio = std::clamp(concluidos * largura / passos, 0, largura);
-    escreverErro(u"\r["_s + QString(cheio, u'#') + QString(largura - cheio, u' ') + u"] "_s + QString::number(concluidos) +
-                 u"/"_s + QString::number(passos));
+    escreverErro(u"\r["_s + QString(cheio, u'#') + QString(largura - cheio, u' ') + u"] "_s +
+                 QString::number(concluidos) + u"/"_s + QString::number(passos));
     m_barraVisivel = true;
 }
 
@@ -99,10 +105,16 @@ void InterlocutorTerminal::mostrarRelatorio(const Relatorio& relatorio) {
     if (!pasta.endsWith(u'/') && !pasta.endsWith(QDir::separator()))
         pasta += QDir::separator();
     const QString arquivo = pasta + relatorio.arquivoSugerido();
-    relatorio.salvarPdf(arquivo);
+    // A report that cannot be written is told; the run goes on to its end.
+    try {
+        relatorio.salvarPdf(arquivo);
+    } catch (const Erro& e) {
+        mostrar({u"Aviso"_s, Icone::Aviso, e.mensagem()});
+        return;
+    }
     m_relatorios.append(arquivo);
-    escreverErro(u"Relatório \""_s + relatorio.titulo() + u"\" gravado em "_s + QDir::toNativeSeparators(arquivo) +
-                 u"\n"_s);
+    escreverErro(u"Relatório \""_s + relatorio.titulo() + u"\" gravado em "_s +
+                 QDir::toNativeSeparators(arquivo) + u"\n"_s);
 }
 
 void InterlocutorTerminal::aguarde(const QString& texto, int posicao, int total) {

@@ -24,7 +24,15 @@ QString TdmGerador::arquivoLog() const {
 }
 
 void TdmGerador::salvarLog() {
-    QFile::remove(arquivoLog());
+    QFile anterior(arquivoLog());
+    if (anterior.exists() && !anterior.remove()) {
+        const QString pasta = QFileInfo(arquivoLog()).absolutePath();
+        const QString causa = !QFileInfo(pasta).isWritable()
+                                  ? u"sem permissão de gravação na pasta "_s + QDir::toNativeSeparators(pasta)
+                                  : u"o sistema respondeu \""_s + anterior.errorString() + u"\""_s;
+        throw Erro(u"Não foi possível substituir o arquivo de log "_s +
+                   QDir::toNativeSeparators(arquivoLog()) + u": "_s + causa + u"."_s);
+    }
     if (CdsLog.aberto())
         CdsLog.salvar(arquivoLog());
 }
@@ -108,12 +116,23 @@ TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
     ACERTA_ERRO();
     prepararRemessa();
     CdsGerando.recriar(layoutGerando());
+    arquivosDaRemessa.clear();
 
     // 7. The schedule; 8. closing; 9. the diary lock, also after a cancel.
     executarCronograma();
     const bool cancelado = ctx.cancelar;
     if (!cancelado) {
-        salvarLog();
+        // Every step done: the bar full, whatever the schedule holds.
+        atualizaProgressBar(-1, -99, false);
+        // A log file that cannot be saved costs only itself: the closing goes on.
+        try {
+            salvarLog();
+        } catch (const Erro& e) {
+            m_pessoa.mostrar({u"Aviso"_s, Icone::Aviso,
+                              e.mensagem() +
+                                  u"\rO botão \"Log de Erros\" não mostrará os problemas desta "
+                                  u"geração; o relatório a seguir pode ser impresso ou salvo agora."_s});
+        }
         if (!ctx.ErroGeral) {
             m_pessoa.mostrar({u"Informação"_s, Icone::Informacao, u"Arquivos gerados com sucesso!"_s});
         } else {

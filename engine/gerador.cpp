@@ -4,6 +4,7 @@
 #include "sicapxml.h"
 #include "valores.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -160,6 +161,15 @@ void TdmGerador::CRIAR_ARQ(const QString& Tipo, const QString& arq) {
     CdsGerando.definir(u"ARQUIVO", arq);
     CdsGerando.definir(u"TIPO_ARQUIVO", Tipo);
     CdsGerando.gravar();
+    if (arquivosDaRemessa.size() >= CdsGerando.quantidade())
+        arquivosDaRemessa.clear(); // a registry recreated since
+    while (arquivosDaRemessa.size() < CdsGerando.quantidade() - 1)
+        arquivosDaRemessa.append(ArquivoDaRemessa{});
+    ArquivoDaRemessa novo;
+    novo.arquivo = arq;
+    novo.rotulo = Tipo;
+    arquivosDaRemessa.append(novo);
+    m_relogioDoArquivo.start();
     atualizaProgressBar(0, 0, true);
     m_pessoa.processarEventos();
     ctx.Erro = false;
@@ -217,6 +227,23 @@ void TdmGerador::Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetyp
         CdsGerando.definirInteiro(u"STATUS", status);
     CdsGerando.gravar();
     ctx.Erro = false;
+
+    if (!arquivosDaRemessa.isEmpty() && arquivosDaRemessa.last().arquivo == arquivo) {
+        ArquivoDaRemessa& a = arquivosDaRemessa.last();
+        a.registros = size;
+        if (status >= 0)
+            a.status = status;
+        a.segundos = m_relogioDoArquivo.isValid() ? m_relogioDoArquivo.elapsed() / 1000.0 : 0;
+        a.terminado = true;
+        if (escrita.gravado) {
+            a.caminho = ctx.PathXML + arquivo;
+            a.bytes = bytes;
+            QFile gravado(a.caminho);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            if (gravado.open(QIODevice::ReadOnly) && hash.addData(&gravado))
+                a.sha256 = hash.result().toHex();
+        }
+    }
 }
 
 bool TdmGerador::GerarXML(const QString& Caminho, const QString& XMLName, Cds& CDS,
@@ -296,12 +323,11 @@ bool TdmGerador::preencher(const Definicao& d, Cds& cds) {
     int outros = 0;
     for (CdsGeral.primeiro(); !CdsGeral.fim(); CdsGeral.proximo()) {
         const Linha linha(*this, CdsGeral, cds);
-        if (!d.incluir || d.incluir(linha)) {
-            try {
+        try {
+            if (!d.incluir || d.incluir(linha))
                 acrescentar(cds, d, linha);
-            } catch (const ErroConversao& e) {
-                if (vistos.contains(e.mensagem()))
-                    continue;
+        } catch (const ErroConversao& e) {
+            if (!vistos.contains(e.mensagem())) {
                 vistos.insert(e.mensagem());
                 if (invalidos.size() < kMaximoNomeados)
                     invalidos << e.mensagem();

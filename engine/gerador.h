@@ -8,8 +8,10 @@
 #include "tacp.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace duduv {
@@ -64,6 +66,21 @@ struct BarraProgresso {
     int concluidos = 0;
 };
 
+// What the run knows of a file it started, beside the registry's row (whose name the
+// registry's layout cuts to 20 characters): the whole name and, once written, where it is,
+// its size, its SHA-256 and the seconds it took.
+struct ArquivoDaRemessa {
+    QString arquivo;   // the whole name
+    QString rotulo;    // the remittance label (TIPO_ARQUIVO)
+    QString caminho;   // the written file; empty when it was not written
+    qint64 bytes = -1; // -1 when not written
+    QByteArray sha256; // hexadecimal; empty when not written
+    std::optional<int> status;
+    qsizetype registros = 0;
+    double segundos = 0;    // from its start to its end
+    bool terminado = false; // finished (written or not); false while going or after a cancel
+};
+
 // The generation module: run context, general result set, value formatting, the start and
 // end of every file, the validation log and the registry of generated files.
 class TdmGerador {
@@ -81,7 +98,9 @@ public:
 
     Consulta CdsGeral;
     Cds CdsGerando; // registry of generated files
-    Cds CdsLog;     // validation log
+    // One entry per registry row, in the same order.
+    QList<ArquivoDaRemessa> arquivosDaRemessa;
+    Cds CdsLog; // validation log
 
     static const Layout& layoutGerando();
     static const Layout& layoutLog();
@@ -157,6 +176,7 @@ private:
     bool preencher(const Definicao& definicao, Cds& cds);
     void carregarReceitas();
 
+    QElapsedTimer m_relogioDoArquivo;
     TDM& m_dm;
     TACP& m_acp;
     Interlocutor& m_pessoa;

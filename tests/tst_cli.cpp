@@ -1,6 +1,8 @@
 // duduv-gerar as a person or a scheduler runs it: a real process over a real installation.
+#include "engine/gerador.h"
 #include "suporte/bancoteste.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,11 +26,13 @@ Execucao executar(const InstalacaoTeste& inst, const QStringList& argumentos) {
     p.setArguments(QStringList{u"--programa"_s, inst.pastaPrograma()} + argumentos);
     p.start();
     p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-QString base() { return duduv::teste::fixture(u"registros.sql"_s) + duduv::teste::fixture(u"execucao.sql"_s); }
+QString base() {
+    return duduv::teste::fixture(u"registros.sql"_s) + duduv::teste::fixture(u"execucao.sql"_s);
+}
 
 const QString kSemIndicativos = u"UPDATE TABPROGRAMA SET OBJETIVO = 'x', PUBLICO = 'y'; COMMIT;"_s;
 const QString kSemImpeditivos = u"UPDATE TABUNIDADE SET CODAUDESP = '2' WHERE CODAUDESP IS NULL; COMMIT;"_s;
@@ -47,17 +51,20 @@ private slots:
     void entradasInvalidas();
     void falhaTraduzida();
     void listarEntidades();
+    void nomesInteiros();
 };
 
 void TstCli::codigosDeSaida_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("codigo");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("sem problemas") << kSemIndicativos + kSemImpeditivos << 0 << "Informação: Arquivos gerados com sucesso!";
+    QTest::newRow("sem problemas") << kSemIndicativos + kSemImpeditivos << 0
+                                   << "Informação: Arquivos gerados com sucesso!";
     QTest::newRow("indicativos") << kSemImpeditivos << 1 << "Aviso: Arquivos gerados com erros Indicativos!";
     QTest::newRow("impeditivos") << QString() << 2 << "Aviso: Arquivos gerados com erros Impeditivos!";
-    QTest::newRow("verificacao") << u"DELETE FROM CONPLA_TCE_MES; COMMIT;"_s << 3
-                                 << "Aviso: Não foram encontrados Lançamentos do Balancete de Verificação!\nCalcule";
+    QTest::newRow("verificacao")
+        << u"DELETE FROM CONPLA_TCE_MES; COMMIT;"_s << 3
+        << "Aviso: Não foram encontrados Lançamentos do Balancete de Verificação!\nCalcule";
 }
 
 void TstCli::codigosDeSaida() {
@@ -67,12 +74,15 @@ void TstCli::codigosDeSaida() {
     InstalacaoTeste inst(base() + sql);
     inst.instalarArquivosAuxiliares();
     QTemporaryDir saida;
-    const Execucao e = executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
+    const Execucao e =
+        executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
     QVERIFY2(e.erro.contains(mensagem), qPrintable(e.erro));
     QCOMPARE(e.codigo, codigo);
     if (codigo <= 2) {
-        QVERIFY2(e.saida.contains(QRegularExpression(u"InfoRemessa.xml +03º Bimestre +1 +\\d\\d/\\d\\d/\\d{4} +0,\\d{3} Kb +Arquivo Gerado com Sucesso"_s)),
-                 qPrintable(e.saida));
+        QVERIFY2(
+            e.saida.contains(QRegularExpression(
+                u"InfoRemessa.xml +03º Bimestre +1 +\\d\\d/\\d\\d/\\d{4} +0,\\d{3} Kb +Arquivo Gerado com Sucesso"_s)),
+            qPrintable(e.saida));
         QVERIFY(QFileInfo::exists(saida.filePath(u"BIM032018/Funcao.xml"_s)));
         QCOMPARE(QFileInfo::exists(saida.filePath(u"BIM032018/LogErros.pdf"_s)), codigo != 0);
         // A process in which nothing was ever logged leaves no log file.
@@ -86,8 +96,8 @@ void TstCli::json() {
     InstalacaoTeste inst(base() + kSemImpeditivos);
     inst.instalarArquivosAuxiliares();
     QTemporaryDir saida;
-    const Execucao e =
-        executar(inst, {u"--referencia"_s, u"00"_s, u"--entidade"_s, u"2"_s, u"--saida"_s, saida.path(), u"--json"_s});
+    const Execucao e = executar(
+        inst, {u"--referencia"_s, u"00"_s, u"--entidade"_s, u"2"_s, u"--saida"_s, saida.path(), u"--json"_s});
     QCOMPARE(e.codigo, 1);
     QJsonParseError erro;
     const QJsonObject o = QJsonDocument::fromJson(e.saida.toUtf8(), &erro).object();
@@ -102,6 +112,23 @@ void TstCli::json() {
     QCOMPARE(arquivos.last().toObject()[u"ARQUIVO"_s].toString(), u"InfoRemessa.xml"_s);
     QCOMPARE(arquivos.last().toObject()[u"TIPO_ARQUIVO"_s].toString(), u"Orçamento"_s);
     QCOMPARE(arquivos.last().toObject()[u"STATUS"_s].toInt(), 1);
+    // What a script needs of each file: where it is, its size and hash, its status and the
+    // status's words, and how long it took.
+    for (const QJsonValue& v : arquivos) {
+        const QJsonObject a = v.toObject();
+        const QString caminho = a[u"caminho"_s].toString();
+        QCOMPARE(caminho, saida.path() + u"/ORC_INICIAL/"_s + a[u"ARQUIVO"_s].toString());
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(a[u"bytes"_s].toInteger(), bytes.size());
+        QCOMPARE(a[u"sha256"_s].toString(),
+                 QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(a[u"status"_s].toInt(), a[u"STATUS"_s].toInt());
+        QCOMPARE(a[u"situacao"_s].toString(),
+                 duduv::legendaDoStatus(QString::number(a[u"STATUS"_s].toInt())));
+        QVERIFY(a[u"segundos"_s].toDouble() >= 0);
+    }
     const QJsonArray log = o[u"log"_s].toArray();
     QVERIFY(!log.isEmpty());
     QCOMPARE(log.first().toObject()[u"TIPOERRO"_s].toString(), u"Indicativo"_s);
@@ -117,7 +144,8 @@ void TstCli::paradaGravaORelatorioNaSaida() {
                                   u"('1112.5.0.0.01.01.01.01.01', 'X', 11, 'A'); COMMIT;"_s);
     inst.instalarArquivosAuxiliares();
     QTemporaryDir saida;
-    const Execucao e = executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
+    const Execucao e =
+        executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
     QCOMPARE(e.codigo, 3);
     QVERIFY(e.erro.contains(u"Aviso: Corrija antes de Continuar!"_s));
     QCOMPARE(QDir(saida.path()).entryList(QDir::Files), QStringList{u"Inconsistencias.pdf"_s});
@@ -127,14 +155,15 @@ void TstCli::paradaGravaORelatorioNaSaida() {
 void TstCli::entradasInvalidas_data() {
     QTest::addColumn<QStringList>("argumentos");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("referencia") << QStringList{u"--referencia"_s, u"09"_s, u"--entidade"_s, u"1"_s} << "Referência inválida";
-    QTest::newRow("entidade desconhecida") << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"9"_s}
-                                           << "Entidade 9 não encontrada.";
+    QTest::newRow("referencia") << QStringList{u"--referencia"_s, u"09"_s, u"--entidade"_s, u"1"_s}
+                                << "Referência inválida";
+    QTest::newRow("entidade desconhecida")
+        << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"9"_s} << "Entidade 9 não encontrada.";
     QTest::newRow("entidade invalida") << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1;2"_s}
                                        << "Código de entidade inválido";
-    QTest::newRow("pasta inexistente") << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s,
-                                                      u"/nao/existe"_s}
-                                       << "Local onde o Arquivo será gerado Inexistente!";
+    QTest::newRow("pasta inexistente")
+        << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, u"/nao/existe"_s}
+        << "Local onde o Arquivo será gerado Inexistente!";
     QTest::newRow("opcao desconhecida") << QStringList{u"--nada"_s} << "Opção desconhecida 'nada'";
 }
 
@@ -153,9 +182,11 @@ void TstCli::entradasInvalidas() {
 
     // Without the settings file the connection fails with the program's message.
     QFile::remove(inst.pastaPrograma() + u"VORN.INI"_s);
-    const Execucao semIni = executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
+    const Execucao semIni =
+        executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
     QCOMPARE(semIni.codigo, 5);
-    QVERIFY(semIni.erro.contains(u"Erro: Erro ao Conectar com a Base de Dados!\nO Módulo será Finalizado!!"_s));
+    QVERIFY(
+        semIni.erro.contains(u"Erro: Erro ao Conectar com a Base de Dados!\nO Módulo será Finalizado!!"_s));
 }
 
 // A failure inside the run: the program's message for it, status 5.
@@ -163,9 +194,11 @@ void TstCli::falhaTraduzida() {
     InstalacaoTeste inst(base() + u"DROP TABLE PPA_ACOES; COMMIT;"_s);
     inst.instalarArquivosAuxiliares();
     QTemporaryDir saida;
-    const Execucao e = executar(inst, {u"--referencia"_s, u"00"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
+    const Execucao e =
+        executar(inst, {u"--referencia"_s, u"00"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
     QCOMPARE(e.codigo, 5);
-    QVERIFY2(e.erro.contains(u"ERRO DE ESTRUTURA: A Tabela \"PPA_ACOES\" não foi encontrada no banco de dados !! \n"_s),
+    QVERIFY2(e.erro.contains(
+                 u"ERRO DE ESTRUTURA: A Tabela \"PPA_ACOES\" não foi encontrada no banco de dados !! \n"_s),
              qPrintable(e.erro));
     QVERIFY(QFileInfo::exists(saida.filePath(u"ORC_INICIAL/Orgao.xml"_s)));
 }
@@ -174,7 +207,26 @@ void TstCli::listarEntidades() {
     InstalacaoTeste inst(base());
     const Execucao e = executar(inst, {u"--listar-entidades"_s});
     QCOMPARE(e.codigo, 0);
-    QCOMPARE(e.saida, u"00003 - CÂMARA MUNICIPAL\n00002 - INSTITUTO DE PREVIDÊNCIA\n00001 - PREFEITURA MUNICIPAL DE SÃO JOÃO\n"_s);
+    QCOMPARE(
+        e.saida,
+        u"00003 - CÂMARA MUNICIPAL\n00002 - INSTITUTO DE PREVIDÊNCIA\n00001 - PREFEITURA MUNICIPAL DE SÃO JOÃO\n"_s);
+}
+
+// The table and the JSON name each file whole; the registry keeps its 20 characters.
+void TstCli::nomesInteiros() {
+    InstalacaoTeste inst(base());
+    inst.instalarArquivosAuxiliares();
+    QTemporaryDir saida;
+    const Execucao e =
+        executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path()});
+    QVERIFY2(e.saida.contains(u"\nUnidadeOrcamentaria.xml "_s), qPrintable(e.saida));
+    QVERIFY(!e.saida.contains(u"UnidadeOrcamentaria. "_s));
+    const Execucao j = executar(
+        inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, saida.path(), u"--json"_s});
+    QStringList nomes;
+    for (const QJsonValue& v : QJsonDocument::fromJson(j.saida.toUtf8()).object()[u"arquivos"_s].toArray())
+        nomes << v.toObject()[u"ARQUIVO"_s].toString();
+    QVERIFY2(nomes.contains(u"UnidadeOrcamentaria.xml"_s), qPrintable(nomes.join(u',')));
 }
 
 QTEST_GUILESS_MAIN(TstCli)

@@ -67,6 +67,7 @@ private slots:
     void erroNoGeradorParaARun();
     void parametrosDaJanela();
     void semPastaDeDados();
+    void logQueNaoSeGrava();
 };
 
 void TstExecucao::periodo_data() {
@@ -367,8 +368,11 @@ void TstExecucao::referencias() {
     r.ultimo();
     QCOMPARE(r.texto(u"ARQUIVO"), u"InfoRemessa.xml"_s);
     QCOMPARE(r.texto(u"TIPO_ARQUIVO"), l[1]);
-    QCOMPARE(a.g.tela.concluidos, arquivos.size());
+    // A finished run ends with the bar full, however many files the schedule holds.
     QCOMPARE(a.g.tela.passos, periodoDaReferencia(bim, u"2018"_s).passos);
+    QCOMPARE(a.g.tela.concluidos, a.g.tela.passos);
+    QCOMPARE(a.g.arquivosDaRemessa.size(), arquivos.size());
+    QCOMPARE(a.g.arquivosDaRemessa.last().arquivo, u"InfoRemessa.xml"_s);
     QCOMPARE(a.trava(), bim == u"00"_s ? QDate() : QDate::fromString(a.g.ctx.dtfim, u"dd/MM/yyyy"_s));
 }
 
@@ -469,6 +473,23 @@ void TstExecucao::semPastaDeDados() {
     }
     QVERIFY(a.pessoa.mensagens.isEmpty());
     QCOMPARE(a.arquivosGerados(), QStringList());
+}
+
+// The log file cannot be written (here a folder stands under its name): the closing still
+// runs: the warning with the cause, the closing message and report, the diary lock.
+void TstExecucao::logQueNaoSeGrava() {
+    Ambiente a(u"03"_s);
+    QVERIFY(QDir().mkpath(a.g.arquivoLog()));
+    QCOMPARE(a.gerar(), TdmGerador::Desfecho::Gerado);
+    const QStringList t = a.textos();
+    QCOMPARE(t.size(), 2);
+    QVERIFY2(t[0].startsWith(u"Não foi possível substituir o arquivo de log "_s), qPrintable(t[0]));
+    QVERIFY(t[0].contains(u"O botão \"Log de Erros\" não mostrará os problemas desta geração"_s));
+    QCOMPARE(a.pessoa.mensagens[0].icone, Icone::Aviso);
+    QCOMPARE(t[1], u"Arquivos gerados com erros Impeditivos!"_s);
+    QCOMPARE(a.pessoa.relatorios, QStringList{u"Log de Erros da Geração de Arquivos do TCE/TO"_s});
+    QCOMPARE(a.trava(), QDate(2018, 6, 30));
+    QCOMPARE(a.g.tela.concluidos, a.g.tela.passos);
 }
 
 QTEST_GUILESS_MAIN(TstExecucao)

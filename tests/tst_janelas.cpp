@@ -165,6 +165,7 @@ private slots:
     void gerador_enterEIcone();
     void gerador_dialogoDePasta();
     void programa_emPortugues();
+    void gerador_logQueNaoSeGrava();
 };
 
 void TstJanelas::principal_inicioESair() {
@@ -276,15 +277,20 @@ void TstJanelas::gerador_execucaoReal() {
     QCOMPARE(linha(u"InfoRemessa.xml"_s), m->rowCount() - 1);
     QCOMPARE(m->index(m->rowCount() - 1, 2).data().toString(), u"03º Bimestre"_s);
     QCOMPARE(m->index(linha(u"Programa.xml"_s), 0).data(Qt::ToolTipRole).toString(), u"4"_s); // indicative
-    QCOMPARE(m->index(linha(u"UnidadeOrcamentaria."_s), 0).data(Qt::ToolTipRole).toString(),
+    // The file names whole; the registry keeps its 20 characters.
+    QCOMPARE(m->index(linha(u"UnidadeOrcamentaria.xml"_s), 0).data(Qt::ToolTipRole).toString(),
              u"0"_s); // impeditive
+    QVERIFY(linha(u"ComprovanteLiquidacao.xml"_s) > 0);
     QCOMPARE(m->index(0, 0).data(Qt::ToolTipRole).toString(), u"1"_s);
     QVERIFY(!m->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-    QCOMPARE(g->p3()->value(), m->rowCount());
+    // The bar full at the end; the grid's current row the last file, in view.
     QCOMPARE(g->p3()->maximum(), 27);
+    QCOMPARE(g->p3()->value(), 27);
+    QCOMPARE(g->DBGrid1()->currentIndex().row(), m->rowCount() - 1);
     QVERIFY(QFileInfo::exists(saida.path() + u"/BIM032018/InfoRemessa.xml"_s));
     p.capturar(p.principal.get(), u"principal.png"_s);
     p.capturar(g, u"gerador.png"_s);
+    p.capturar(g, u"gerador_depois.png"_s);
 
     // The next opening remembers the folder and the entity.
     const int linhas = m->rowCount();
@@ -751,6 +757,26 @@ void TstJanelas::programa_emPortugues() {
     QDialogButtonBox caixa(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QCOMPARE(caixa.button(QDialogButtonBox::Cancel)->text().remove(u'&'), u"Cancelar"_s);
     QCOMPARE(QLocale().name(), u"pt_BR"_s);
+}
+
+// A program folder where the log cannot be written: the run still closes, warns with the
+// cause, shows the report, and the window is usable again.
+void TstJanelas::gerador_logQueNaoSeGrava() {
+    Programa p;
+    QVERIFY(p.conectar());
+    QVERIFY(QDir().mkpath(p.inst.pastaPrograma() + u"LOG_ZENTA.XML"_s));
+    QTemporaryDir saida;
+    TFrmGerador* g = p.abrirGerador();
+    g->CbRef()->setCurrentIndex(3);
+    g->EdtLocal()->setText(saida.path() + u"/"_s);
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QVERIFY2(p.modais.vistos.size() >= 3, qPrintable(p.modais.vistos.join(u'\n')));
+    QVERIFY(p.modais.vistos[0].startsWith(u"Aviso | Não foi possível substituir o arquivo de log "_s));
+    QCOMPARE(p.modais.vistos[1], u"Aviso | Arquivos gerados com erros Impeditivos!"_s);
+    QVERIFY(p.modais.viu(u"QPrintPreviewDialog | Log de Erros da Geração de Arquivos do TCE/TO"_s));
+    QVERIFY(g->botaoGerar()->isEnabled());
+    QVERIFY(g->CbRef()->isEnabled());
+    QCOMPARE(g->p3()->value(), g->p3()->maximum());
 }
 
 int main(int argc, char** argv) {
