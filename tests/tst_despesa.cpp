@@ -94,6 +94,7 @@ private slots:
     void empenhos_data();
     void empenhos();
     void empenhoCompleto();
+    void restoPositivoForaDoPrimeiroBimestre();
     void empenhoSemTipoNaoSePerde();
     void modalidade_data();
     void modalidade();
@@ -229,6 +230,20 @@ void TstDespesa::empenhos() {
 }
 
 // Every element of one commitment and of one carried-over annulment.
+// After the first bimester a carried-over commitment reports only its annulments: a positive
+// one dated in the bimester's months stays out.
+void TstDespesa::restoPositivoForaDoPrimeiroBimestre() {
+    const QString resto =
+        u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, TPEM_RESTO, VADEM, ANO_RESTO, "
+        u"CODLO_ANT, CFPRO_ANT, CATEC, CATEC_ANT, SUBDESDOBRO, CODIF, PRODU) VALUES (130, 313, 8001, "
+        u"'12.04.2018', 'GL', 'GL', 250, 2017, '020209', '04.122.0002.2002', '4.4.90.52', "
+        u"'4.4.90.51', '91', 1, 'RESTO POSITIVO'); COMMIT;"_s;
+    Ambiente a(u"02"_s, resto);
+    const QStringList registros = a.gerar(geradores::Empenhos(), kCamposEmpenho);
+    QVERIFY2(registros.filter(u"250.00"_s).isEmpty(), qPrintable(registros.join(u'\n')));
+    QVERIFY(!registros.filter(u"2017000000312|2018-03-15|300.00|-"_s).isEmpty()); // the annulment stays
+}
+
 void TstDespesa::empenhoCompleto() {
     Ambiente a(u"01"_s);
     a.g.executar(geradores::Empenhos());
