@@ -375,6 +375,26 @@ void TstJanelas::logDeErros() {
     QCOMPARE(p.modais.vistos,
              QStringList{u"QPrintPreviewDialog | Log de Erros da Geração de Arquivos do TCE/TO"_s});
     QCOMPARE(Aplicacao::instancia()->gerador().CdsLog.quantidade(), 1);
+
+    // A log file that cannot be read: the platform's words come after a Portuguese sentence
+    // that names the file.
+    QFile estragado(p.inst.pastaPrograma() + u"LOG_ZENTA.XML"_s);
+    QVERIFY(estragado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    estragado.write("isto não é um pacote");
+    estragado.close();
+    p.modais.limpar();
+    QTest::mouseClick(p.principal->botao(u"Log de Erros"_s), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos.size(), 1);
+    QVERIFY2(p.modais.vistos.first().contains(u"Arquivo "_s + QDir::toNativeSeparators(estragado.fileName()) +
+                                              u" inválido: "_s),
+             qPrintable(p.modais.vistos.first()));
+    QVERIFY(QFile::remove(estragado.fileName()));
+    QVERIFY(QDir().mkdir(estragado.fileName()));
+    p.modais.limpar();
+    QTest::mouseClick(p.principal->botao(u"Log de Erros"_s), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos.size(), 1);
+    QVERIFY2(p.modais.vistos.first().contains(u"Não foi possível ler o arquivo "_s),
+             qPrintable(p.modais.vistos.first()));
 }
 
 void TstJanelas::formBase_estadosEGravacao() {
