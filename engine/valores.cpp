@@ -3,6 +3,7 @@
 #include "db/cp1252.h"
 
 #include <array>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -73,7 +74,38 @@ QString retInteiro(QStringView valor, int tamanho) {
     return digitos.left(tamanho);
 }
 
+// Each check digit is 11 minus the weighted sum of the digits before it modulo 11, or 0
+// when that gives 10 or 11; the weights of the last digit are those of the first one with
+// one more in front.
+bool digitosConferem(QStringView documento, qsizetype tamanho, std::initializer_list<int> pesos) {
+    QString d;
+    for (QChar c : documento)
+        if (c >= u'0' && c <= u'9')
+            d.append(c);
+    if (d.size() != tamanho || d.count(d.front()) == tamanho)
+        return false;
+    const std::vector<int> p(pesos);
+    for (qsizetype verificador = tamanho - 2; verificador < tamanho; ++verificador) {
+        const qsizetype inicio = static_cast<qsizetype>(p.size()) - verificador;
+        int soma = 0;
+        for (qsizetype i = 0; i < verificador; ++i)
+            soma += (d[i].unicode() - u'0') * p[static_cast<size_t>(inicio + i)];
+        const int digito = 11 - soma % 11;
+        if (d[verificador].unicode() - u'0' != (digito >= 10 ? 0 : digito))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool cpfValido(QStringView documento) {
+    return digitosConferem(documento, 11, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+}
+
+bool cnpjValido(QStringView documento) {
+    return digitosConferem(documento, 14, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+}
 
 QString limparTexto(QStringView texto) {
     static const TabelaLimpeza tabela;

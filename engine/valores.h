@@ -21,6 +21,12 @@ Decimal arredonda_negativo(const Decimal& valor, int decimal);
 // The text cleaning of kind "S": Windows-1252, then the replacement table.
 QString limparTexto(QStringView texto);
 
+// The published check digits of a CPF (11 digits) and of a CNPJ (14 digits). Characters
+// other than digits are ignored; any other count of digits, or every digit the same, is
+// invalid.
+bool cpfValido(QStringView documento);
+bool cnpjValido(QStringView documento);
+
 // Reading the accounting product's texts.
 QDate lerData(QStringView texto); // dd/mm/yyyy, optionally followed by a time; invalid when it is not
 Decimal lerValor(QStringView texto); // comma or point as separator; raises ErroConversao

@@ -7,6 +7,33 @@ CREATE TABLE VINCODIGO (
     CONSTRAINT PK_VINCODIGO PRIMARY KEY (VINGRUPO, VINCODIGO)
 );
 
+-- The audit court's resource links by exercise (TCE 'S' defined by the court, 'N' by the
+-- user); TIPO is the sphere, "1 - Federal", "2 - Estadual" or "3 - Municipal". The link code
+-- is group, subgroup and breakdown together, kept by the database.
+CREATE TABLE VELTA_VINCULO (
+    GRUPO       VARCHAR(4) NOT NULL,
+    SUBGRUPO    VARCHAR(2) NOT NULL,
+    DESDOBRO    VARCHAR(3) NOT NULL,
+    DESCRICAO   VARCHAR(150),
+    FINALIDADE  VARCHAR(255),
+    TIPO        VARCHAR(20),
+    VINCULO_TCE VARCHAR(9),
+    TCE         CHAR(1),
+    ANO         VARCHAR(4) NOT NULL,
+    BALCO_TCE   VARCHAR(21),
+    BALCO82111  VARCHAR(21),
+    BALCO82112  VARCHAR(21),
+    BALCO82113  VARCHAR(21),
+    BALCO82114  VARCHAR(21),
+    CONSTRAINT PK_VELTA_VINCULO PRIMARY KEY (ANO, GRUPO, SUBGRUPO, DESDOBRO)
+);
+SET TERM ^ ;
+CREATE TRIGGER VELTA_VINCULO_CODIGO FOR VELTA_VINCULO ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  NEW.VINCULO_TCE = NEW.GRUPO || NEW.SUBGRUPO || NEW.DESDOBRO;
+END^
+SET TERM ; ^
+
 -- Initial expense budget, one row per budget line.
 CREATE TABLE DESORC (
     EMPRESA   INTEGER NOT NULL,
@@ -23,7 +50,8 @@ CREATE TABLE DESORC (
 );
 CREATE INDEX IX_DESORC_EMPRESA ON DESORC (EMPRESA);
 
--- Expense allocation sheets of the year: EXTRA 'N' budget, 'S' carried over.
+-- Expense allocation sheets of the year: EXTRA 'N' budget, 'S' carried over (FICHA_EXTRA
+-- its extra-budget sheet).
 CREATE TABLE DESDIS (
     FICHA     INTEGER NOT NULL,
     EMPRESA   INTEGER NOT NULL,
@@ -39,6 +67,7 @@ CREATE TABLE DESDIS (
     VINCODIGO VARCHAR(3),
     DOTAC     NUMERIC(15,2) DEFAULT 0,
     BALCO     VARCHAR(18),
+    FICHA_EXTRA INTEGER,
     CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA),
     CONSTRAINT FK_DESDIS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
 );

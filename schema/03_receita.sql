@@ -1,13 +1,19 @@
--- Revenue classifications (9999.99.99.99.99.99.99.99, 25 characters).
+-- Revenue classifications (9999.99.99.99.99.99.99.99, 25 characters). IMPORTADO 'S' for an
+-- account of the official plan, 'N' for one created locally under CODRE_ORIGEM;
+-- ENVIADO_TCE 'S' for an account not to be sent.
 CREATE TABLE RECTAB (
-    CODRE VARCHAR(25) NOT NULL,
-    NOMRE VARCHAR(255),
-    NIVEL SMALLINT,
-    TIPO  CHAR(1),
+    CODRE        VARCHAR(25) NOT NULL,
+    NOMRE        VARCHAR(255),
+    NIVEL        SMALLINT,
+    TIPO         CHAR(1),
+    VALIDO       CHAR(1),
+    CODRE_ORIGEM VARCHAR(25),
+    IMPORTADO    CHAR(1),
+    ENVIADO_TCE  CHAR(1),
     CONSTRAINT PK_RECTAB PRIMARY KEY (CODRE)
 );
 
--- Revenue allocation sheets.
+-- Revenue allocation sheets; EXTRA 'S' for an extra-budget one (FICHA_EXTRA its sheet).
 CREATE TABLE RECDIS (
     FICHA     INTEGER NOT NULL,
     EMPRESA   INTEGER NOT NULL,
@@ -16,17 +22,21 @@ CREATE TABLE RECDIS (
     VINGRUPO  SMALLINT,
     VINCODIGO VARCHAR(3),
     BALCO_TCE VARCHAR(21),
+    FICHA_EXTRA INTEGER,
     CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA),
     CONSTRAINT FK_RECDIS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
 );
 CREATE INDEX IX_RECDIS_EMPRESA ON RECDIS (EMPRESA);
 
--- Revenue collected. VAREC is held as DOUBLE PRECISION by some installations.
+-- Revenue collected. VAREC is held as DOUBLE PRECISION by some installations; NLANC is the
+-- entry's number, CONTA the bank account that received it.
 CREATE TABLE RECEIT (
     NUMREC INTEGER NOT NULL,
     FICHA  INTEGER NOT NULL,
     DTLAN  DATE NOT NULL,
     VAREC  DOUBLE PRECISION DEFAULT 0 NOT NULL,
+    NLANC  INTEGER,
+    CONTA  VARCHAR(12),
     CONSTRAINT PK_RECEIT PRIMARY KEY (NUMREC),
     CONSTRAINT FK_RECEIT_FICHA FOREIGN KEY (FICHA) REFERENCES RECDIS (FICHA)
 );

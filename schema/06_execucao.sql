@@ -13,6 +13,11 @@ CREATE TABLE DESFOR (
     ENDER  VARCHAR(100),
     CEPCI  VARCHAR(50),
     TELEF  VARCHAR(20),
+    INEST  VARCHAR(20),
+    INSCIM VARCHAR(20),
+    UF     CHAR(2),
+    CEP    VARCHAR(10),
+    FAX    VARCHAR(20),
     CONSTRAINT PK_DESFOR PRIMARY KEY (CODIF)
 );
 
@@ -31,12 +36,21 @@ CREATE TABLE CONTRATOS (
 );
 
 -- Agreements: CONVENIO the key, NUMCONV the number as typed ("845/2022"), DATA a TIMESTAMP
--- like the commitments' dates it stands in for.
+-- like the commitments' dates it stands in for; CODIF the partner (DESFOR), TIPO the kind
+-- of agreement, DTPUB and DTVENC the term, VALORCONTRAPARTIDA the municipality's share.
 CREATE TABLE CADCONV (
     CONVENIO INTEGER NOT NULL,
     EMPRESA  INTEGER,
     NUMCONV  VARCHAR(20),
     DATA     TIMESTAMP,
+    CODIF    INTEGER,
+    VINGRUPO SMALLINT,
+    VINCODIGO VARCHAR(3),
+    TIPO     SMALLINT,
+    DTPUB    DATE,
+    DTVENC   DATE,
+    VALOR    NUMERIC(15,2),
+    VALORCONTRAPARTIDA NUMERIC(15,2),
     CONSTRAINT PK_CADCONV PRIMARY KEY (CONVENIO)
 );
 
