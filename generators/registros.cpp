@@ -161,17 +161,19 @@ QString cabecalhoDaEntidade(const Contexto& c) {
            u") AS CODUNDGESTORA, "_s + u"(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, "_s;
 }
 
-QString comandoDaFuncao(const Contexto& c) {
+// Functions and sub-functions: the code column COD<X> from column X of the sheets (or of the
+// budget and the plan) and its name from TAB<X>.
+QString comandoDaClassificacao(const Contexto& c, const QString& x) {
+    const QString codigo = u"A."_s + x + u" AS COD"_s + x;
+    const QString tabela = u"INNER JOIN TAB"_s + x + u" C ON C."_s + x + u" = A."_s + x;
     if (c.Bim == u"00"_s) {
         const QString colunas = u"SELECT DISTINCT A.EMPRESA, B.CGC AS CODUNDGESTORA, "_s + kExercicio +
-                                u" AS EXERCICIO, A.FUNCAO AS CODFUNCAO, C.NOME "_s;
-        const QString juntas =
-            u"INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN TABFUNCAO C ON C.FUNCAO = A.FUNCAO"_s;
+                                u" AS EXERCICIO, "_s + codigo + u", C.NOME "_s;
+        const QString juntas = u"INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "_s + tabela;
         return colunas + u"FROM DESORC A "_s + juntas + u" UNION "_s + colunas + u"FROM PPA_ACOES A "_s +
                juntas + u" INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI WHERE "_s + condicaoPpa(u"D"_s);
     }
-    return cabecalhoDaEntidade(c) + u"A.FUNCAO AS CODFUNCAO, "_s + u"C.NOME "_s + u"FROM DESDIS A "_s +
-           u"INNER JOIN TABFUNCAO C ON C.FUNCAO = A.FUNCAO"_s;
+    return cabecalhoDaEntidade(c) + codigo + u", C.NOME FROM DESDIS A "_s + tabela;
 }
 
 const Definicao kFuncao{
@@ -185,23 +187,9 @@ const Definicao kFuncao{
         },
     .comando =
         [](const Contexto& c) {
-            return Comando{comandoDaFuncao(c), true};
+            return Comando{comandoDaClassificacao(c, u"FUNCAO"_s), true};
         },
 };
-
-QString comandoDaSubFuncao(const Contexto& c) {
-    if (c.Bim == u"00"_s) {
-        const QString colunas = u"SELECT DISTINCT A.EMPRESA, B.CGC AS CODUNDGESTORA, "_s + kExercicio +
-                                u" AS EXERCICIO, A.SUBFUNCAO AS CODSUBFUNCAO, C.NOME "_s;
-        const QString juntas =
-            u"INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN TABSUBFUNCAO C ON "
-            u"C.SUBFUNCAO = A.SUBFUNCAO"_s;
-        return colunas + u"FROM DESORC A "_s + juntas + u" UNION "_s + colunas + u"FROM PPA_ACOES A "_s +
-               juntas + u" INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI WHERE "_s + condicaoPpa(u"D"_s);
-    }
-    return cabecalhoDaEntidade(c) + u"A.SUBFUNCAO AS CODSUBFUNCAO, C.NOME "_s + u"FROM DESDIS A "_s +
-           u"INNER JOIN TABSUBFUNCAO C ON C.SUBFUNCAO = A.SUBFUNCAO"_s;
-}
 
 const Definicao kSubFuncao{
     .gerador = u"SubFuncao"_s,
@@ -214,7 +202,7 @@ const Definicao kSubFuncao{
         },
     .comando =
         [](const Contexto& c) {
-            return Comando{comandoDaSubFuncao(c), true};
+            return Comando{comandoDaClassificacao(c, u"SUBFUNCAO"_s), true};
         },
 };
 
