@@ -1,5 +1,6 @@
 // duduv-gerar as a person or a scheduler runs it: a real process over a real installation.
 #include "engine/gerador.h"
+#include "generators/cronograma.h"
 #include "suporte/bancoteste.h"
 
 #include <QCryptographicHash>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using duduv::teste::InstalacaoTeste;
@@ -108,7 +110,10 @@ void TstCli::json() {
     QCOMPARE(o[u"codigoSaida"_s].toInt(), 1);
     QCOMPARE(o[u"pasta"_s].toString(), saida.path() + u"/ORC_INICIAL/"_s);
     const QJsonArray arquivos = o[u"arquivos"_s].toArray();
-    QCOMPARE(arquivos.size(), 7);
+    // One row per file the schedule writes for the budget remittance.
+    const auto doOrcamento = std::ranges::count_if(
+        duduv::geradores::cronograma(), [](const duduv::Etapa& etapa) { return etapa.referencias.contains(u"00"_s); });
+    QCOMPARE(arquivos.size(), static_cast<qsizetype>(doOrcamento));
     QCOMPARE(arquivos.last().toObject()[u"ARQUIVO"_s].toString(), u"InfoRemessa.xml"_s);
     QCOMPARE(arquivos.last().toObject()[u"TIPO_ARQUIVO"_s].toString(), u"Orçamento"_s);
     QCOMPARE(arquivos.last().toObject()[u"STATUS"_s].toInt(), 1);
