@@ -233,7 +233,8 @@ void TdmGerador::Fecha_arq(const QString& Tipo, const QString& arquivo, qsizetyp
         a.registros = size;
         if (status >= 0)
             a.status = status;
-        a.segundos = m_relogioDoArquivo.isValid() ? m_relogioDoArquivo.elapsed() / 1000.0 : 0;
+        a.segundos =
+            m_relogioDoArquivo.isValid() ? static_cast<double>(m_relogioDoArquivo.elapsed()) / 1000.0 : 0.0;
         a.terminado = true;
         if (escrita.gravado) {
             a.caminho = ctx.PathXML + arquivo;
