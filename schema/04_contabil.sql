@@ -1,11 +1,14 @@
 -- The audit court's chart of accounts. N1..N11 hold the codes of the account's ancestors at
--- levels 1 to 11, its own code at its level; TIPO 'S' marks a synthetic account.
+-- levels 1 to 11, its own code at its level; TIPO 'S' marks a synthetic account. FUNCAO
+-- says what the account is for (the resource links it serves, as "0010.00.000"); USUARIO
+-- is set on accounts the user created.
 CREATE TABLE CONPLA_TCE (
     BALCO VARCHAR(18) NOT NULL,
     TITCO VARCHAR(200),
     TIPO  CHAR(1),
     IDENTIFICADOR_SUP_FINAN CHAR(1),
     GRUPO CHAR(1),
+    D_C   CHAR(1),
     N1    VARCHAR(18),
     N2    VARCHAR(18),
     N3    VARCHAR(18),
@@ -17,7 +20,19 @@ CREATE TABLE CONPLA_TCE (
     N9    VARCHAR(18),
     N10   VARCHAR(18),
     N11   VARCHAR(18),
+    ESPECIFIC VARCHAR(50),
+    FUNCAO    BLOB SUB_TYPE TEXT,
+    USUARIO   CHAR(1),
     CONSTRAINT PK_CONPLA_TCE PRIMARY KEY (BALCO)
+);
+
+-- The current-account details the chart's accounts may take, by account.
+CREATE TABLE GRUPO (
+    CONTA VARCHAR(18) NOT NULL
+);
+CREATE TABLE PLANO_TCE (
+    CONTA     VARCHAR(18) NOT NULL,
+    ESPECIFIC VARCHAR(50)
 );
 
 -- Monthly trial balance computed by the diary module.
@@ -31,7 +46,8 @@ CREATE TABLE CONPLA_TCE_MES (
 -- The audit court's diary: one row per journal line, SEQUENCIA its key. DATAE is a
 -- TIMESTAMP here (a period's last day must count whole) and the key a DOUBLE PRECISION, as
 -- the accounting product's own databases vary. SEQ_SAGRES is the entry number that the
--- accounting-movement file draws from GEN_CONPLA_SAGRES_ID.
+-- accounting-movement file draws from GEN_CONPLA_SAGRES_ID. CONTA is the bank account
+-- (DESCON) a line of a bank's audit-court account moves.
 CREATE TABLE CONDIA_TCE (
     SEQUENCIA  DOUBLE PRECISION NOT NULL,
     UG         INTEGER NOT NULL,
@@ -44,6 +60,7 @@ CREATE TABLE CONDIA_TCE (
     CREDI      NUMERIC(18,2) DEFAULT 0,
     DISCRI     VARCHAR(400),
     SEQ_SAGRES INTEGER,
+    CONTA      VARCHAR(12),
     CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (SEQUENCIA)
 );
 CREATE INDEX IX_CONDIA_TCE_UG_DATAE ON CONDIA_TCE (UG, DATAE);

@@ -1,12 +1,21 @@
--- Bank and financial accounts.
+-- Bank and financial accounts. BALCO is the product's own chart ('3111...' for cash),
+-- BALCO_TCE the audit court's; VINGRUPO and VINCODIGO the resource code; SALDOINICIAL the
+-- opening balance and SALDO the current one; TIPO_AL and CLASS_AL the account's type and
+-- classification for the audit court.
 CREATE TABLE DESCON (
-    CONTA     VARCHAR(12) NOT NULL,
-    EMPRESA   INTEGER,
-    BANCO     VARCHAR(3),
-    AGENCIA   VARCHAR(6),
-    BALCO     VARCHAR(18),
-    BALCO_TCE VARCHAR(21),
-    CONTA_XML VARCHAR(20),
+    CONTA        VARCHAR(12) NOT NULL,
+    EMPRESA      INTEGER,
+    BANCO        VARCHAR(3),
+    AGENCIA      VARCHAR(6),
+    BALCO        VARCHAR(18),
+    BALCO_TCE    VARCHAR(21),
+    CONTA_XML    VARCHAR(20),
+    VINGRUPO     SMALLINT,
+    VINCODIGO    VARCHAR(3),
+    SALDOINICIAL NUMERIC(15,2),
+    SALDO        NUMERIC(15,2),
+    TIPO_AL      CHAR(1),
+    CLASS_AL     CHAR(1),
     CONSTRAINT PK_DESCON PRIMARY KEY (CONTA)
 );
 CREATE INDEX IX_DESCON_BALCO ON DESCON (BALCO);
@@ -45,3 +54,36 @@ CREATE TABLE RATEIO_PAGAMENTO (
     CONSTRAINT FK_RATEIO_PAGAMENTO_ORDPG FOREIGN KEY (ORDPG) REFERENCES ORDPAG (ORDPG)
 );
 CREATE INDEX IX_RATEIO_PAGAMENTO_ORDPG ON RATEIO_PAGAMENTO (ORDPG);
+
+-- Extra-budget sheets: the audit court's account (BALCO_TCE) and type (TIPO_TCE) of the
+-- expense and revenue allocations (FICHA_EXTRA) that move outside the budget.
+CREATE TABLE EXTRA (
+    EXTRA     INTEGER NOT NULL,
+    EMPRESA   INTEGER,
+    BALCO_TCE VARCHAR(21),
+    DESCRICAO VARCHAR(100),
+    TIPO_TCE  SMALLINT,
+    CONSTRAINT PK_EXTRA PRIMARY KEY (EXTRA)
+);
+
+-- Cash orders of the cash module: a debit (in) or a credit (out) on a bank account; those
+-- of a transfer between accounts carry its number NTRANSF.
+CREATE TABLE ORDCAI (
+    ID      INTEGER NOT NULL,
+    CONTA   VARCHAR(12),
+    DTLAN   DATE,
+    DEBIT   NUMERIC(15,2),
+    CREDI   NUMERIC(15,2),
+    NOME    VARCHAR(100),
+    NTRANSF INTEGER,
+    CONSTRAINT PK_ORDCAI PRIMARY KEY (ID)
+);
+CREATE INDEX IX_ORDCAI_CONTA ON ORDCAI (CONTA);
+CREATE INDEX IX_ORDCAI_NTRANSF ON ORDCAI (NTRANSF);
+
+-- Transfers between bank accounts, from CONTAORIGEM.
+CREATE TABLE TRANSFERENCIA (
+    NTRANSF     INTEGER NOT NULL,
+    CONTAORIGEM VARCHAR(12),
+    CONSTRAINT PK_TRANSFERENCIA PRIMARY KEY (NTRANSF)
+);
