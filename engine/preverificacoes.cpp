@@ -84,9 +84,11 @@ bool orgaoDasReceitas(TdmGerador& g) {
     if (q.vazia())
         return parar(g, kOrgaoDasReceitas);
     g.ctx.OrgaoReceita = q.texto(u"EMPRESA");
-    g.ctx.UnidadeReceita = q.texto(u"UNIDADE");
-    if (g.ctx.OrgaoReceita.trimmed().isEmpty() || g.ctx.UnidadeReceita.trimmed().isEmpty())
+    if (g.ctx.OrgaoReceita.trimmed().isEmpty() || q.texto(u"UNIDADE").trimmed().isEmpty())
         return parar(g, kOrgaoDasReceitas);
+    // The unit's key from character 3 on, as the unit register writes it: 0100501 is unit
+    // 005+01, "0501"; characters 3 to 6 ("0050") would name a unit the register lacks.
+    g.ctx.UnidadeReceita = unidadeOrcamentaria(q.texto(u"CODLO_TCE").mid(2));
     return true;
 }
 

@@ -107,6 +107,10 @@ bool cnpjValido(QStringView documento) {
     return digitosConferem(documento, 14, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
 }
 
+QString unidadeOrcamentaria(QStringView orgaoEUnidade) {
+    return retInteiro(orgaoEUnidade, 4);
+}
+
 QString limparTexto(QStringView texto) {
     static const TabelaLimpeza tabela;
     QString s = cp1252::normalizar(texto);

@@ -27,6 +27,11 @@ QString limparTexto(QStringView texto);
 bool cpfValido(QStringView documento);
 bool cnpjValido(QStringView documento);
 
+// The identifier of a budget unit in the files, from its organ and unit joined ("005" and
+// "01" as "00501"), by the unit register's rule ("I", 4): 00501 gives "0501", 0201 gives
+// "0201". Every file that names a budget unit takes it from here.
+QString unidadeOrcamentaria(QStringView orgaoEUnidade);
+
 // Reading the accounting product's texts.
 QDate lerData(QStringView texto); // dd/mm/yyyy, optionally followed by a time; invalid when it is not
 Decimal lerValor(QStringView texto); // comma or point as separator; raises ErroConversao

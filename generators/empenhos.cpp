@@ -108,7 +108,8 @@ const Definicao kEmpenhos{
     .elementos =
         {
             {u"idOrgao"_s, 2, u'I', 2, u"CODORGAO"},
-            {u"idUnidadeOrcamentaria"_s, 4, u'S', 4, u"CODUNDORCAMENTARIA"},
+            {u"idUnidadeOrcamentaria"_s, 4, kComoEsta, 4,
+             [](const Linha& l) { return unidadeOrcamentaria(l[u"CODUNDORCAMENTARIA"]); }},
             {u"idFuncao"_s, 2, u'S', 2, u"CODFUNCAO"},
             {u"idSubFuncao"_s, 3, u'S', 3, u"CODSUBFUNCAO"},
             {u"idPrograma"_s, 4, u'S', 4, u"CODPROGRAMA"},

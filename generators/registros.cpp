@@ -125,7 +125,8 @@ const Definicao kUnidade{
     .conjunto = u"Unidade"_s,
     .elementos =
         {
-            {u"idUnidadeOrcamentaria"_s, 4, u'I', 4, u"CODUNDORCAMENTARIA"},
+            {u"idUnidadeOrcamentaria"_s, 4, kComoEsta, 4,
+             [](const Linha& l) { return unidadeOrcamentaria(l[u"CODUNDORCAMENTARIA"]); }},
             {u"idOrgao"_s, 2, u'I', 2, u"CODORGAO"},
             {u"nome"_s, 100, u'S', 100, u"NOME"},
             // Read as an integer (empty reads as 0), at least two digits, then cut to two.

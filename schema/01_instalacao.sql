@@ -12,6 +12,11 @@ CREATE TABLE CADCLI (
     BLOQNOME          VARCHAR(30),
     BLOQMSG           VARCHAR(200),
     ZENTA_NEMPG_ENVIO CHAR(1),
+    CGC               VARCHAR(18),
+    CLNT2             VARCHAR(70),
+    CLNT3             VARCHAR(30),
+    CID               VARCHAR(30),
+    ENDERE            VARCHAR(30),
     CONSTRAINT PK_CADCLI PRIMARY KEY (MEXER)
 );
 
@@ -29,17 +34,18 @@ CREATE TABLE TABEMPRESA (
     CGC         VARCHAR(18),
     NOME        VARCHAR(100),
     TIPO        SMALLINT,
-    CODLO_TCE   VARCHAR(6),
+    CODLO_TCE   VARCHAR(7),
     TRAVADIARIO DATE,
     CONSTRAINT PK_TABEMPRESA PRIMARY KEY (EMPRESA)
 );
 
--- Budget units; CODLO is power, organ and unit together.
+-- Budget units; CODLO is power, organ and unit together (an organ has two or three
+-- characters: 02+02+01 is "020201", 02+005+01 is "0200501").
 CREATE TABLE TABUNIDADE (
     PODER     CHAR(2) NOT NULL,
-    ORGAO     CHAR(2) NOT NULL,
+    ORGAO     VARCHAR(3) NOT NULL,
     UNIDADE   CHAR(2) NOT NULL,
-    CODLO     VARCHAR(6),
+    CODLO     VARCHAR(7),
     NOME      VARCHAR(100),
     CODAUDESP VARCHAR(3),
     CONSTRAINT PK_TABUNIDADE PRIMARY KEY (PODER, ORGAO, UNIDADE)
@@ -66,9 +72,11 @@ CREATE TABLE TABPROGRAMA (
     CONSTRAINT PK_TABPROGRAMA PRIMARY KEY (PROGRAMA)
 );
 
+-- UNIDADE: the unit of measure of the project's or activity's physical target.
 CREATE TABLE TABPROJATIV (
     PROJATIV CHAR(4) NOT NULL,
     NOME     VARCHAR(150),
+    UNIDADE  VARCHAR(10),
     CONSTRAINT PK_TABPROJATIV PRIMARY KEY (PROJATIV)
 );
 
@@ -79,4 +87,16 @@ CREATE TABLE TABCATEC_SUB (
     TIPO_CAT CHAR(1),
     VALIDO   CHAR(1),
     CONSTRAINT PK_TABCATEC_SUB PRIMARY KEY (CATECSUB)
+);
+
+-- Declared publication of the fiscal reports (TIPO 'RGF' or 'RREO') per bimester and
+-- exercise: date, place and the declaration's text. No remittance file reads it.
+CREATE TABLE VELTA_PUBL (
+    TIPO      VARCHAR(4) NOT NULL,
+    BIMESTRE  VARCHAR(1) NOT NULL,
+    EXERCICIO VARCHAR(4) NOT NULL,
+    LOCAL     VARCHAR(255),
+    DATA      DATE,
+    TEXTO     BLOB SUB_TYPE TEXT,
+    CONSTRAINT PK_VELTA_PUBL PRIMARY KEY (TIPO, BIMESTRE, EXERCICIO)
 );

@@ -1,10 +1,31 @@
 -- Resource codes and their audit-court link.
 CREATE TABLE VINCODIGO (
-    VINGRUPO    SMALLINT NOT NULL,
-    VINCODIGO   VARCHAR(3) NOT NULL,
-    NOME        VARCHAR(100),
-    VINCULO_TCE VARCHAR(10),
+    VINGRUPO      SMALLINT NOT NULL,
+    VINCODIGO     VARCHAR(3) NOT NULL,
+    VINCODIGONOME VARCHAR(40),
+    CLASSE        CHAR(1),
+    TIPO          CHAR(1),
+    VINCULO_TCE   VARCHAR(15),
     CONSTRAINT PK_VINCODIGO PRIMARY KEY (VINGRUPO, VINCODIGO)
+);
+
+-- Groups and subgroups of the audit court's resource links. DESDOBRA 'N' forbids subgroups
+-- under a group, and links under a subgroup; subgroup 'XX' is a placeholder no link may use.
+CREATE TABLE VELTA_GRUPO (
+    GRUPO     VARCHAR(4) NOT NULL,
+    DESCRICAO VARCHAR(255),
+    TCE       CHAR(1),
+    DESDOBRA  CHAR(1),
+    CONSTRAINT PK_VELTA_GRUPO PRIMARY KEY (GRUPO)
+);
+CREATE TABLE VELTA_SUBGRUPO (
+    GRUPO     VARCHAR(4) NOT NULL,
+    SUBGRUPO  VARCHAR(2) NOT NULL,
+    DESCRICAO VARCHAR(255),
+    TCE       CHAR(1),
+    DESDOBRA  CHAR(1),
+    CONSTRAINT PK_VELTA_SUBGRUPO PRIMARY KEY (GRUPO, SUBGRUPO),
+    CONSTRAINT FK_VELTA_SUBGRUPO_GRUPO FOREIGN KEY (GRUPO) REFERENCES VELTA_GRUPO (GRUPO)
 );
 
 -- The audit court's resource links by exercise (TCE 'S' defined by the court, 'N' by the
@@ -25,7 +46,8 @@ CREATE TABLE VELTA_VINCULO (
     BALCO82112  VARCHAR(21),
     BALCO82113  VARCHAR(21),
     BALCO82114  VARCHAR(21),
-    CONSTRAINT PK_VELTA_VINCULO PRIMARY KEY (ANO, GRUPO, SUBGRUPO, DESDOBRO)
+    CONSTRAINT PK_VELTA_VINCULO PRIMARY KEY (ANO, GRUPO, SUBGRUPO, DESDOBRO),
+    CONSTRAINT FK_VELTA_VINCULO_SUBGRUPO FOREIGN KEY (GRUPO, SUBGRUPO) REFERENCES VELTA_SUBGRUPO (GRUPO, SUBGRUPO)
 );
 SET TERM ^ ;
 CREATE TRIGGER VELTA_VINCULO_CODIGO FOR VELTA_VINCULO ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
@@ -34,29 +56,37 @@ BEGIN
 END^
 SET TERM ; ^
 
--- Initial expense budget, one row per budget line.
+-- Initial expense budget, one row per budget line: resource code, economic classification
+-- ("3.3.90.39.00") and the initial allotment DOTAC.
 CREATE TABLE DESORC (
     EMPRESA   INTEGER NOT NULL,
     FICHA     INTEGER NOT NULL,
     PODER     CHAR(2),
-    ORGAO     CHAR(2),
+    ORGAO     VARCHAR(3),
     UNIDADE   CHAR(2),
     FUNCAO    CHAR(2),
     SUBFUNCAO CHAR(3),
     PROGRAMA  CHAR(4),
     PROJATIV  CHAR(4),
+    VINGRUPO  SMALLINT,
+    VINCODIGO VARCHAR(3),
+    CATEC     VARCHAR(12),
+    DOTAC     NUMERIC(15,2) DEFAULT 0,
     CONSTRAINT PK_DESORC PRIMARY KEY (FICHA),
     CONSTRAINT FK_DESORC_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
 );
 CREATE INDEX IX_DESORC_EMPRESA ON DESORC (EMPRESA);
 
 -- Expense allocation sheets of the year: EXTRA 'N' budget, 'S' carried over (FICHA_EXTRA
--- its extra-budget sheet).
+-- its extra-budget sheet); CODLO, CFPRO and CATEC the unit, the functional and the economic
+-- classification as the product shows them ("020201", "04.122.0002.2002.0001", "3.3.90.39.00").
+-- CREDITO is the kind of credit (empty or 'OR' ordinary, 'ES' special, 'EX' extraordinary);
+-- CATEGORIA to DESDOBRO the parts of the expense classification (3, 3, 90, 39, 00).
 CREATE TABLE DESDIS (
     FICHA     INTEGER NOT NULL,
     EMPRESA   INTEGER NOT NULL,
     PODER     CHAR(2),
-    ORGAO     CHAR(2),
+    ORGAO     VARCHAR(3),
     UNIDADE   CHAR(2),
     FUNCAO    CHAR(2),
     SUBFUNCAO CHAR(3),
@@ -68,16 +98,32 @@ CREATE TABLE DESDIS (
     DOTAC     NUMERIC(15,2) DEFAULT 0,
     BALCO     VARCHAR(18),
     FICHA_EXTRA INTEGER,
+    CODLO     VARCHAR(8),
+    CFPRO     VARCHAR(21),
+    CATEC     VARCHAR(12),
+    CREDITO    VARCHAR(2),
+    CATEGORIA  VARCHAR(1),
+    GRUPO      VARCHAR(1),
+    MODALIDADE VARCHAR(2),
+    ELEMENTO   VARCHAR(2),
+    DESDOBRO   VARCHAR(2),
     CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA),
     CONSTRAINT FK_DESDIS_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES TABEMPRESA (EMPRESA)
 );
 CREATE INDEX IX_DESDIS_EMPRESA ON DESDIS (EMPRESA);
 
--- Budget amendment lines by allocation sheet.
+-- Budget amendment lines by allocation sheet: VALOR raises the sheet (negative lowers it),
+-- IE is how it is funded (1 reducing other sheets, 2 excess of revenue, 3 and 5 financial
+-- surplus, 4 credit operation), DTLAN its date and time (a period's last day counts
+-- whole), NLANC the entry's number, DECRETO the budget decree (CADDECRETO) it belongs to.
 CREATE TABLE DESALD (
     CODALD  INTEGER NOT NULL,
     FICHA   INTEGER NOT NULL,
     DECRETO VARCHAR(20),
+    VALOR   NUMERIC(15,2),
+    IE      SMALLINT,
+    DTLAN   TIMESTAMP,
+    NLANC   INTEGER,
     CONSTRAINT PK_DESALD PRIMARY KEY (CODALD),
     CONSTRAINT FK_DESALD_FICHA FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
 );
@@ -97,7 +143,7 @@ CREATE TABLE DESPES (
     VINGRUPO  SMALLINT,
     VINCODIGO VARCHAR(3),
     ANO_RESTO SMALLINT,
-    CODLO_ANT VARCHAR(6),
+    CODLO_ANT VARCHAR(7),
     CFPRO_ANT VARCHAR(20),
     REFORCO     CHAR(1),
     TPEM_RESTO  CHAR(2),
@@ -112,6 +158,7 @@ CREATE TABLE DESPES (
     CONVENIO    INTEGER,
     CODOBRA     INTEGER,
     DT_INSERIR  DATE,
+    PKEMPR      INTEGER,
     CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP),
     CONSTRAINT FK_DESPES_FICHA FOREIGN KEY (FICHA) REFERENCES DESDIS (FICHA)
 );
@@ -119,10 +166,16 @@ CREATE INDEX IX_DESPES_FICHA ON DESPES (FICHA);
 CREATE INDEX IX_DESPES_PKEMPA ON DESPES (PKEMPA);
 CREATE INDEX IX_DESPES_DATAE ON DESPES (DATAE);
 
--- Multi-year plan.
+-- Multi-year plan laws: MODULO 'PPA' the plan, 'LDO' a budget guidelines law, 'ALT' an
+-- amendment of the plan that takes effect on DTINIALT; LEI the law's number, DTLEI its date,
+-- DTPUBL its publication.
 CREATE TABLE PPA_CADASTRO (
     CODLEI   INTEGER NOT NULL,
     DTINIALT DATE,
+    MODULO   VARCHAR(3),
+    LEI      VARCHAR(20),
+    DTLEI    DATE,
+    DTPUBL   DATE,
     CONSTRAINT PK_PPA_CADASTRO PRIMARY KEY (CODLEI)
 );
 
@@ -132,19 +185,67 @@ CREATE TABLE PPA_PROGRAMA (
     CONSTRAINT PK_PPA_PROGRAMA PRIMARY KEY (CODPROG)
 );
 
+-- TIPO_LANC 'NV' an action of the plan as enacted, 'IN' one an amendment law included;
+-- META1..META4 the physical and ANO1..ANO4 the financial targets of the plan's four years.
 CREATE TABLE PPA_ACOES (
     CODACAO   INTEGER NOT NULL,
     EMPRESA   INTEGER NOT NULL,
     CODLEI    INTEGER NOT NULL,
     CODPROG   INTEGER,
     PODER     CHAR(2),
-    ORGAO     CHAR(2),
+    ORGAO     VARCHAR(3),
     UNIDADE   CHAR(2),
     FUNCAO    CHAR(2),
     SUBFUNCAO CHAR(3),
     PROJATIV  CHAR(4),
     TIPO_LANC CHAR(2),
+    META1     NUMERIC(15,2),
+    META2     NUMERIC(15,2),
+    META3     NUMERIC(15,2),
+    META4     NUMERIC(15,2),
+    ANO1      NUMERIC(15,2),
+    ANO2      NUMERIC(15,2),
+    ANO3      NUMERIC(15,2),
+    ANO4      NUMERIC(15,2),
     CONSTRAINT PK_PPA_ACOES PRIMARY KEY (CODACAO),
     CONSTRAINT FK_PPA_ACOES_LEI FOREIGN KEY (CODLEI) REFERENCES PPA_CADASTRO (CODLEI)
 );
 CREATE INDEX IX_PPA_ACOES_EMPRESA ON PPA_ACOES (EMPRESA);
+
+-- What an amendment law (CODLEI) adds to the targets of an action.
+CREATE TABLE PPA_ACAOALT (
+    CODACAO INTEGER NOT NULL,
+    CODLEI  INTEGER NOT NULL,
+    META1   NUMERIC(15,2),
+    META2   NUMERIC(15,2),
+    META3   NUMERIC(15,2),
+    META4   NUMERIC(15,2),
+    ANO1    NUMERIC(15,2),
+    ANO2    NUMERIC(15,2),
+    ANO3    NUMERIC(15,2),
+    ANO4    NUMERIC(15,2),
+    CONSTRAINT PK_PPA_ACAOALT PRIMARY KEY (CODACAO, CODLEI),
+    CONSTRAINT FK_PPA_ACAOALT_ACAO FOREIGN KEY (CODACAO) REFERENCES PPA_ACOES (CODACAO),
+    CONSTRAINT FK_PPA_ACAOALT_LEI FOREIGN KEY (CODLEI) REFERENCES PPA_CADASTRO (CODLEI)
+);
+
+-- The annual budget law (LOA): number, date, publication and the percentage of additional
+-- credit it authorises, a whole number.
+CREATE TABLE PARAMORC (
+    LEI          VARCHAR(20),
+    DTLEI        DATE,
+    DTPUBLICACAO DATE,
+    PERCE        SMALLINT
+);
+
+-- Budget decrees: DECRETONUM the decree's number, LEI the law it rests on (DTLEI that law's
+-- date, DATAPUB its publication), DTLAN the decree's date.
+CREATE TABLE CADDECRETO (
+    DECRETO    VARCHAR(20) NOT NULL,
+    DECRETONUM VARCHAR(20),
+    LEI        VARCHAR(20),
+    DTLEI      DATE,
+    DATAPUB    DATE,
+    DTLAN      DATE,
+    CONSTRAINT PK_CADDECRETO PRIMARY KEY (DECRETO)
+);

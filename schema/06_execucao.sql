@@ -28,10 +28,11 @@ CREATE TABLE CADLIC (
     CONSTRAINT PK_CADLIC PRIMARY KEY (NUMLIC)
 );
 
--- Contracts, keyed by their number as typed ("12/2018").
+-- Contracts, keyed by their number as typed ("12/2018"); VALCON the contracted value.
 CREATE TABLE CONTRATOS (
     CODIGO VARCHAR(20) NOT NULL,
     DTASSI DATE,
+    VALCON NUMERIC(15,2),
     CONSTRAINT PK_CONTRATOS PRIMARY KEY (CODIGO)
 );
 

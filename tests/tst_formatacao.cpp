@@ -18,6 +18,8 @@ private slots:
     void arredondaNegativo();
     void moedaEKb();
     void operacoesPequenas();
+    void unidadeOrcamentaria_data();
+    void unidadeOrcamentaria();
 };
 
 // (kind, value, width) -> text: the cases people report and a few more that matter.
@@ -172,6 +174,37 @@ void TstFormatacao::operacoesPequenas() {
     QCOMPARE(sql::MontaFiltro(u"TITCO"_s, u"caixa"_s), u" (Upper(TITCO) like 'CAIXA%')"_s);
     // What a person types never escapes its quotes.
     QCOMPARE(sql::MontaFiltro(u"TITCO"_s, u"x') OR (1=1"_s), u" (Upper(TITCO) like 'X'') OR (1=1%')"_s);
+}
+
+// Organ and unit joined -> the budget unit every file names: the register's rule, so that
+// an organ of three characters keeps its units apart (005+01 and 005+02) as the register does.
+void TstFormatacao::unidadeOrcamentaria_data() {
+    QTest::addColumn<QString>("orgaoEUnidade");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("órgão de dois caracteres") << "0201"
+                                              << "0201";
+    QTest::newRow("órgão 005, unidade 01") << "00501"
+                                           << "0501";
+    QTest::newRow("órgão 005, unidade 02") << "00502"
+                                           << "0502";
+    QTest::newRow("órgão 010") << "01001"
+                               << "1001";
+    QTest::newRow("órgão 123 corta a direita") << "12301"
+                                               << "1230";
+    QTest::newRow("zeros à esquerda completam") << "101"
+                                                << "0101";
+    QTest::newRow("corte de resto a pagar") << "0203"
+                                            << "0203";
+    QTest::newRow("vazio") << ""
+                           << "0";
+}
+
+void TstFormatacao::unidadeOrcamentaria() {
+    QFETCH(QString, orgaoEUnidade);
+    QFETCH(QString, esperado);
+    QCOMPARE(duduv::unidadeOrcamentaria(orgaoEUnidade), esperado);
+    // The register writes its units by kind "I", 4.
+    QCOMPARE(Ret(u"I", orgaoEUnidade, 4), esperado);
 }
 
 QTEST_GUILESS_MAIN(TstFormatacao)
