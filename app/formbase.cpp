@@ -247,8 +247,11 @@ void TFormBase::aplicarEstado(bool edicao) {
             break;
         }
         case Papel::Rapido:
-        case Papel::Marcador:
             w->setEnabled(edicao);
+            break;
+        case Papel::Marcador:
+            // A check box of a browse-state action (tag 2) follows the buttons.
+            w->setEnabled(tag == 2 ? !edicao : edicao);
             break;
         case Papel::Memo:
             if (tag == 99)
@@ -299,6 +302,7 @@ bool TFormBase::eventFilter(QObject* objeto, QEvent* evento) {
 void TFormBase::inserir() {
     aoInserir();
     ModoEdicao();
+    aoEntrarEmEdicao();
 }
 
 void TFormBase::alterar() {
@@ -308,8 +312,11 @@ void TFormBase::alterar() {
         mostrarMensagem(this, {u"Erro"_s, Icone::Aviso, u"Não há registros para Alterar!!!"_s});
         return;
     }
+    if (!podeAlterar())
+        return;
     aoAlterar();
     ModoEdicao();
+    aoEntrarEmEdicao();
 }
 
 bool TFormBase::emTransacao(const std::function<void()>& trabalho, const QString& falha) {
@@ -329,6 +336,8 @@ void TFormBase::excluir() {
         mostrarMensagem(this, {u"Erro"_s, Icone::Aviso, u"Não há registros para Excluir!!!"_s});
         return;
     }
+    if (!podeExcluir())
+        return;
     if (!perguntarSimNao(this, u"Aviso"_s, u"Deseja realmente excluir o Registro?"_s))
         return;
     if (emTransacao([this] { apagar(); }, u"Erro ao Excluir o Registro!!!"_s)) {

@@ -62,6 +62,11 @@ protected:
     virtual bool tabelaVazia() const = 0;
     virtual void aoInserir() {}
     virtual void aoAlterar() {}
+    // A window's own refusals before editing or deleting the current row (with its message).
+    virtual bool podeAlterar() { return true; }
+    virtual bool podeExcluir() { return true; }
+    // After the edit state is on: per-row locks of inputs and the focus.
+    virtual void aoEntrarEmEdicao() {}
     // The window's own field checks; false keeps it in edit state.
     virtual bool validar() { return true; }
     // Writes the pending change (inside the transaction the base opened); raises ErroBanco
@@ -73,6 +78,9 @@ protected:
 
     void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Runs the work in one transaction; a refusal shows the translator's messages and then
+    // `falha`, and answers false.
+    bool emTransacao(const std::function<void()>& trabalho, const QString& falha);
 
     Aplicacao& m_app;
 
@@ -88,7 +96,6 @@ private:
     void aplicarEstado(bool edicao);
     QVariant valorDe(const Vinculo& v) const;
     bool vinculada(const QWidget* entrada) const;
-    bool emTransacao(const std::function<void()>& trabalho, const QString& falha);
 
     QLabel* m_titulo;
     QWidget* m_conteudo;

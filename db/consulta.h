@@ -73,6 +73,8 @@ public:
 
     // Raw access, for the row filters.
     QVariant valorNaLinha(qsizetype linhaBruta, int coluna) const;
+    // The stored row a visible row stands for (a grid's row under a filter).
+    qsizetype linhaBruta(qsizetype visivel) const { return m_visiveis[static_cast<size_t>(visivel)]; }
 
     static QString textoDe(const QVariant& valor);
 

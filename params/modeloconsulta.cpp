@@ -10,6 +10,8 @@ ModeloConsulta::ModeloConsulta(TDM& dm, QList<Coluna> colunas, QObject* pai)
 void ModeloConsulta::consultar(const QString& comando) {
     Consulta nova(m_dm.nomeConexao());
     nova.abrir(comando);
+    if (m_filtro)
+        nova.filtrar(m_filtro);
     beginResetModel();
     m_consulta = std::move(nova);
     endResetModel();
@@ -20,11 +22,22 @@ void ModeloConsulta::atualizar() {
         consultar(m_consulta.comando());
 }
 
+void ModeloConsulta::filtrar(Consulta::Filtro filtro) {
+    beginResetModel();
+    m_filtro = std::move(filtro);
+    if (m_filtro)
+        m_consulta.filtrar(m_filtro);
+    else
+        m_consulta.removerFiltro();
+    endResetModel();
+}
+
 QVariant ModeloConsulta::valor(int linha, QStringView campo) const {
     const int coluna = m_consulta.indice(campo);
     if (linha < 0 || linha >= rowCount() || coluna < 0)
         return {};
-    return m_consulta.valorNaLinha(linha, coluna);
+    // A grid's row is a visible row: under a filter it is not the stored row of that number.
+    return m_consulta.valorNaLinha(m_consulta.linhaBruta(linha), coluna);
 }
 
 QString ModeloConsulta::texto(int linha, QStringView campo) const {

@@ -31,6 +31,9 @@ public:
     void consultar(const QString& comando);
     // The last statement again.
     void atualizar();
+    // Shows only the rows the predicate keeps, also after the statement runs again; an
+    // empty one shows every row.
+    void filtrar(Consulta::Filtro filtro);
 
     const Consulta& consulta() const { return m_consulta; }
     // A column's value of a row; also columns the grid does not show.
@@ -46,6 +49,7 @@ private:
     TDM& m_dm;
     QList<Coluna> m_colunas;
     Consulta m_consulta;
+    Consulta::Filtro m_filtro;
 };
 
 } // namespace duduv::parametros
