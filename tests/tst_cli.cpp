@@ -196,7 +196,7 @@ void TstCli::entradasInvalidas() {
 
 // A failure inside the run: the program's message for it, status 5.
 void TstCli::falhaTraduzida() {
-    InstalacaoTeste inst(base() + u"DROP TABLE PPA_ACOES; COMMIT;"_s);
+    InstalacaoTeste inst(base() + u"ALTER TABLE PPA_ACAOALT DROP CONSTRAINT FK_PPA_ACAOALT_ACAO; DROP TABLE PPA_ACOES; COMMIT;"_s);
     inst.instalarArquivosAuxiliares();
     QTemporaryDir saida;
     const Execucao e =

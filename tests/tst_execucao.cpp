@@ -438,7 +438,7 @@ void TstExecucao::cancelamento() {
 
 // A query refused inside a generator ends the run with the error; finished files stay.
 void TstExecucao::erroNoGeradorParaARun() {
-    Ambiente a(u"00"_s, u"1"_s, u"DROP TABLE PPA_ACOES; COMMIT;"_s); // the budget remittance reads the plan
+    Ambiente a(u"00"_s, u"1"_s, u"ALTER TABLE PPA_ACAOALT DROP CONSTRAINT FK_PPA_ACAOALT_ACAO; DROP TABLE PPA_ACOES; COMMIT;"_s); // the budget remittance reads the plan
     QVERIFY_THROWS_EXCEPTION(ErroBanco, a.gerar());
     QCOMPARE(a.arquivosGerados(), QStringList{u"ORC_INICIAL/Orgao.xml"_s});
     QVERIFY(!QFileInfo::exists(a.g.arquivoLog()));

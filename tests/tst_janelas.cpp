@@ -176,13 +176,12 @@ void TstJanelas::principal_inicioESair() {
     QCOMPARE(p.principal->textoCliente(), u"MUNICIPIO DE TESTE"_s);
     QVERIFY(p.principal->windowTitle().startsWith(u"VORN 8.0 - MÓDULO DUD-UV - Atualizado dia "_s));
     QVERIFY(p.principal->windowTitle().endsWith(u" - Versão: 0.1.0.0"_s));
-    for (const char16_t* nome : {u"Gerador XML", u"Log de Erros"})
-        QVERIFY(p.principal->botao(QString::fromUtf16(nome))->isEnabled());
-    for (const char16_t* nome : {u"Publ. RGF/RREO", u"Tipo Unid.Orçam.", u"Tipo Conta Banc.",
-                                 u"Vinculo TCE/TO", u"Cad. Vinculo", u"Tipo Ficha Extra", u"Receitas Deduç.",
-                                 u"Org/Unid. Receitas", u"Configurações", u"Liquidação TCE"}) {
+    // Every button of the bar has its window.
+    for (const char16_t* nome : {u"Gerador XML", u"Log de Erros", u"Publ. RGF/RREO", u"Tipo Unid.Orçam.",
+                                 u"Tipo Conta Banc.", u"Vinculo TCE/TO", u"Cad. Vinculo", u"Tipo Ficha Extra",
+                                 u"Receitas Deduç.", u"Org/Unid. Receitas", u"Configurações", u"Liquidação TCE"}) {
         QPushButton* b = p.principal->botao(QString::fromUtf16(nome));
-        QVERIFY2(b && !b->isEnabled(), qPrintable(QString::fromUtf16(nome)));
+        QVERIFY2(b && b->isEnabled(), qPrintable(QString::fromUtf16(nome)));
     }
     // The side panels share what exceeds 1024 pixels.
     QCOMPARE(p.principal->findChild<QWidget*>(u"PnEsquerdo"_s)->width(), (1280 - 1024) / 2);
@@ -329,7 +328,7 @@ void TstJanelas::gerador_cancelar() {
 }
 
 void TstJanelas::gerador_erroDeixaEntradasDesabilitadas() {
-    Programa p(base() + u"DROP TABLE PPA_ACOES; COMMIT;"_s);
+    Programa p(base() + u"ALTER TABLE PPA_ACAOALT DROP CONSTRAINT FK_PPA_ACAOALT_ACAO; DROP TABLE PPA_ACOES; COMMIT;"_s);
     QVERIFY(p.conectar());
     QTemporaryDir saida;
     TFrmGerador* g = p.abrirGerador();
