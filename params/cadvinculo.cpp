@@ -380,8 +380,9 @@ void TFrmCadVinculo::aoAlterar() {
     m_novo = false;
     m_original = m_dm.registro(linha());
     mostrarLinha();
+    // A partial refusal: the caption of the window's refusals.
     if (doTribunal())
-        avisar(this, u"Atenção"_s,
+        avisar(this, u"Erro"_s,
                u"Vínculo definido pelo DUD-UV!!!\rSó poderá ser alterado o Tipo, Finalidade e Conta do Plano de "
                u"Contas!"_s);
 }
@@ -432,6 +433,9 @@ bool TFrmCadVinculo::validar() {
     // subgroup that may be broken down.
     if (!digitos(m_grupo->text(), 4))
         return recusar(u"Campo \"Grupo\" deve ter 4 dígitos!!!"_s, m_grupo);
+    // The placeholder typed by hand gets the subgroup search's word, which says what to do.
+    if (m_subgrupo->text().trimmed().toUpper() == u"XX"_s)
+        return recusar(u"SubGrupo não Permitido!!!\rCrie um novo Subgrupo para o Grupo selecionado!!!"_s, m_subgrupo);
     if (!digitos(m_subgrupo->text(), 2))
         return recusar(u"Campo \"SubGrupo\" deve ter 2 dígitos!!!"_s, m_subgrupo);
     if (!digitos(m_desdobro->text(), 3))

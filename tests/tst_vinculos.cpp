@@ -146,6 +146,7 @@ private slots:
     void cadastro_formato();
     void cadastro_subgrupoEscolhido_data();
     void cadastro_subgrupoEscolhido();
+    void cadastro_subgrupoNovoNaLista();
     void cadastro_inserirRelerExcluir();
     void cadastro_duplicado();
     void cadastro_doTribunal();
@@ -480,7 +481,8 @@ void TstVinculos::cadastro_formato_data() {
                                      << "EdtGrupo";
     QTest::newRow("subgrupo curto") << "0080" << "1" << "002" << "Campo \"SubGrupo\" deve ter 2 dígitos!!!"
                                     << "EdtSubGrupo";
-    QTest::newRow("XX digitado") << "0080" << "XX" << "002" << "Campo \"SubGrupo\" deve ter 2 dígitos!!!"
+    QTest::newRow("XX digitado") << "0080" << "xx" << "002"
+                                 << "SubGrupo não Permitido!!!\nCrie um novo Subgrupo para o Grupo selecionado!!!"
                                  << "EdtSubGrupo";
     QTest::newRow("desdobro 1") << "0080" << "01" << "1" << "Campo \"Desdobro\" deve ter 3 dígitos!!!"
                                 << "EdtDesdobro";
@@ -546,6 +548,51 @@ void TstVinculos::cadastro_subgrupoEscolhido() {
     QCOMPARE(a.modais.vistos, mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
     QCOMPARE(janela.EdtGrupo()->text(), mensagem.isEmpty() ? u"0080"_s : QString());
     QCOMPARE(janela.EdtSubGrupo()->text(), mensagem.isEmpty() ? subgrupo : QString());
+}
+
+// "Novo" in the subgroup list registers a subgroup; the list, read again, offers it.
+void TstVinculos::cadastro_subgrupoNovoNaLista() {
+    Ambiente a;
+    TFrmCadVinculo janela(a.app());
+    mostrar(janela);
+    clicar(janela.botao(u"BtnInserir"_s));
+    int etapa = 0;
+    a.modais.aoVer = [&](QWidget* w) {
+        if (auto* cadastro = qobject_cast<TFrmCadSubGrupo*>(w)) {
+            clicar(cadastro->botao(u"BtnInserir"_s));
+            digitar(cadastro->EdtGrupo(), u"0080"_s);
+            digitar(cadastro->EdtSubGrupo(), u"03"_s);
+            digitar(cadastro->EdtDescricao(), u"CONVÊNIOS MUNICIPAIS"_s);
+            clicar(cadastro->botao(u"BtnOk"_s));
+            etapa = cadastro->emEdicao() ? 3 : 2;
+            cadastro->reject();
+            return true;
+        }
+        auto* lista = qobject_cast<TFrmLocSubGrupo*>(w);
+        if (!lista)
+            return false;
+        if (etapa == 0) {
+            // Clicked from the event loop, so the register's own loop is not nested in here.
+            etapa = 1;
+            QTimer::singleShot(0, lista->findChild<QPushButton*>(u"BtnNovo"_s), &QPushButton::click);
+        } else if (etapa == 2) {
+            QAbstractItemModel* m = lista->grade()->model();
+            for (int i = 0; i < m->rowCount(); ++i)
+                if (m->index(i, 0).data() == u"0080"_s && m->index(i, 1).data() == u"03"_s)
+                    lista->irParaLinha(i);
+            lista->confirmar();
+        } else if (etapa == 3) {
+            lista->reject();
+        }
+        return true;
+    };
+    clicar(janela.BtnSubGrupo());
+    QCOMPARE(etapa, 2);
+    QCOMPARE(a.modais.vistos, QStringList());
+    QCOMPARE(janela.EdtGrupo()->text(), u"0080"_s);
+    QCOMPARE(janela.EdtSubGrupo()->text(), u"03"_s);
+    QCOMPARE(a.linhas(u"SELECT DESCRICAO, TCE, DESDOBRA FROM VELTA_SUBGRUPO WHERE GRUPO = '0080' AND SUBGRUPO = '03'"_s),
+             QStringList{u"CONVÊNIOS MUNICIPAIS|N|S"_s});
 }
 
 // A new link is written without its code; the database makes it and the grid shows it.
@@ -614,7 +661,7 @@ void TstVinculos::cadastro_doTribunal() {
     QAbstractItemModel* m = janela.grade()->model();
     selecionar(janela.grade(), linhaCom(m, 0, u"002000000"_s));
     clicar(janela.botao(u"BtnAlterar"_s));
-    QCOMPARE(a.modais.vistos, QStringList{u"Atenção | Vínculo definido pelo DUD-UV!!!\nSó poderá ser alterado o Tipo, "
+    QCOMPARE(a.modais.vistos, QStringList{u"Erro | Vínculo definido pelo DUD-UV!!!\nSó poderá ser alterado o Tipo, "
                                           u"Finalidade e Conta do Plano de Contas!"_s});
     for (QWidget* w : {static_cast<QWidget*>(janela.EdtGrupo()), static_cast<QWidget*>(janela.EdtSubGrupo()),
                        static_cast<QWidget*>(janela.EdtDesdobro()), static_cast<QWidget*>(janela.EdtDescricao()),
