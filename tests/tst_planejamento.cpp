@@ -125,10 +125,11 @@ void TstPlanejamento::loaDespesa() {
 }
 
 // Levels 1 to 10 with their sums; a synthetic account without analytic account below, a
-// zero budget and the fund's budget left out; a negative budget made positive; two
+// zero budget and the fund's budget left out; an invalid account and one already sent left
+// out, their budgets still in their parents' sums; a negative budget made positive; two
 // accounts under one code both written; the link of the entity's first sheet; then the
-// court's deduction accounts: merged into the record of the same account or appended, in
-// the order of the accounts.
+// court's deduction accounts, with the sign they come out with: merged into the record of
+// the same account or appended, in the order of the accounts.
 void TstPlanejamento::loaReceita() {
     Ambiente a;
     a.gerar(geradores::ContaReceita());
@@ -139,11 +140,11 @@ void TstPlanejamento::loaReceita() {
     const QString d = u"|62131010000000000|"_s;
     QCOMPARE(a.campos(geradores::LoaReceita(), campos),
              (QStringList{
-                 u"1000000000000000|1049.45|000000000"_s + p + u"S|1|1049.45|1049.45|RECEITAS CORRENTES"_s,
-                 u"1100000000000000|1300.00|000000000"_s + p + u"S|2|1300.00|1300.00|IMPOSTOS E TAXAS"_s,
-                 u"1110000000000000|1300.00|000000000"_s + p + u"S|3|1300.00|1300.00|IMPOSTOS"_s,
-                 u"1112000000000000|1000.00|000000000"_s + p + u"S|4|1000.00|1000.00|PATRIMONIO"_s,
-                 u"1112500000000000|1000.00|000000000"_s + p + u"S|5|1000.00|1000.00|IPTU"_s,
+                 u"1000000000000000|1072.45|000000000"_s + p + u"S|1|1072.45|1072.45|RECEITAS CORRENTES"_s,
+                 u"1100000000000000|1323.00|000000000"_s + p + u"S|2|1323.00|1323.00|IMPOSTOS E TAXAS"_s,
+                 u"1110000000000000|1323.00|000000000"_s + p + u"S|3|1323.00|1323.00|IMPOSTOS"_s,
+                 u"1112000000000000|1023.00|000000000"_s + p + u"S|4|1023.00|1023.00|PATRIMONIO"_s,
+                 u"1112500000000000|1023.00|000000000"_s + p + u"S|5|1023.00|1023.00|IPTU"_s,
                  u"1112500100000000|1000.00|000000000"_s + p + u"S|6|1000.00|1000.00|IPTU PRINCIPAL"_s,
                  u"1112500101000000|1000.00|000000000"_s + p + u"S|7|1000.00|1000.00|IPTU 7"_s,
                  u"1112500101010000|1000.00|000000000"_s + p + u"S|8|1000.00|1000.00|IPTU 8"_s,
@@ -155,12 +156,12 @@ void TstPlanejamento::loaReceita() {
                  u"1722010000000000|250.55|000000000"_s + p + u"S|5|250.55|250.55|COTA-PARTE"_s,
                  u"1722010100000000|250.55|001000000"_s + p + u"A|6|250.55|250.55|ICMS"_s,
                  u"1722010100000000|250.55|000000000"_s + p + u"A|6|250.55|250.55|ICMS"_s,
-                 u"9170000000000000|55.00|000000000"_s + d + u"S|3|55.00|55.00|DEDUCOES DA RECEITA"_s,
+                 u"9170000000000000|25.00|000000000"_s + d + u"S|3|25.00|25.00|DEDUCOES DA RECEITA"_s,
                  u"9171000000000000|40.00|000000000"_s + d +
                      u"S|4|40.00|40.00|DEDUCOES DA RECEITA PARA FORMACAO DO FUNDEB"_s,
                  u"9171722010100000|40.00|001000000"_s + p + u"A|8|40.00|40.00|DEDUCAO DO ICMS"_s,
-                 u"9172000000000000|15.00|000000000"_s + d + u"S|4|15.00|15.00|OUTRAS DEDUCOES DA RECEITA"_s,
-                 u"9172112500100000|15.00|001000000"_s + d + u"A|7|15.00|15.00|RESTITUICOES DE IPTU"_s,
+                 u"9172000000000000|-15.00|000000000"_s + d + u"S|4|-15.00|-15.00|OUTRAS DEDUCOES DA RECEITA"_s,
+                 u"9172112500100000|-15.00|001000000"_s + d + u"A|7|-15.00|-15.00|RESTITUICOES DE IPTU"_s,
              }));
     // Organ and unit of the run on every record, the unit under its element's name.
     QCOMPARE(a.campos(geradores::LoaReceita(), {u"idOrgao"_s, u"ididUnidadeOrcamentaria"_s}).removeDuplicates(), 20);
@@ -212,14 +213,22 @@ void TstPlanejamento::leisOrcamentarias_data() {
         u"240/2018|2018-03-05|2017-11-14"_s;
     QTest::newRow("completo") << qint64(1) << QString() << QStringList{completo} << QStringList();
     QTest::newRow("outra entidade") << qint64(2) << QString() << QStringList() << QStringList();
-    // Two plans, guidelines laws and budget laws: the highest code, the latest law.
+    // Two plans, three guidelines laws and three budget laws: the highest code of each
+    // module, the budget law of the latest date (one without date last), each law's values
+    // from its one row.
     QTest::newRow("leis repetidas")
         << qint64(1)
         << u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, LEI, DTLEI, DTPUBL) VALUES (0, 'LDO', '001/2016', '01.07.2016', "
            u"'02.07.2016');"
+           u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, LEI, DTLEI, DTPUBL) VALUES (9, 'LDO', '215/2017', '21.07.2017', "
+           u"'26.07.2017');"
            u"INSERT INTO PARAMORC (LEI, DTLEI, DTPUBLICACAO, PERCE) VALUES ('190/2016', '18.12.2016', '20.12.2016', 15);"
+           u"INSERT INTO PARAMORC (LEI, DTLEI, DTPUBLICACAO, PERCE) VALUES ('255/2017', '19.12.2017', '21.12.2017', 25);"
+           u"INSERT INTO PARAMORC (LEI, DTLEI, DTPUBLICACAO, PERCE) VALUES ('999/2017', NULL, NULL, 30);"
            u"COMMIT;"_s
-        << QStringList{completo} << QStringList();
+        << QStringList{u"|200/2017|2017-11-10|215/2017|2017-07-21|2017-07-26|255/2017|2017-12-19|2017-12-21|0025|0000|"
+                       u"0000|0000|240/2018|2018-03-05|2017-11-14"_s}
+        << QStringList();
     QTest::newRow("datas ausentes")
         << qint64(1)
         << u"UPDATE PPA_CADASTRO SET DTLEI = NULL, DTPUBL = NULL WHERE CODLEI IN (2, 3, 6);"
@@ -253,20 +262,22 @@ void TstPlanejamento::alteracoesLeis_data() {
     QTest::addColumn<QStringList>("registros");
     QTest::addColumn<QStringList>("problemas");
     const QString lei300 = u"300/2018|2018-03-02|03|0"_s;
+    const QString lei320 = u"320/2018|2018-04-27|03|0"_s;
     const QString sem = u"Impeditivo: Lei de Alteração Orçamentária Não Preenchida!"_s;
     const QString semData = u"Impeditivo: Data da Lei de Alteração Orçamentária Não Preenchida!"_s;
-    // The budget law's own decree adds nothing; the plan's amendment of 15 March.
-    QTest::newRow("02") << u"02"_s << QStringList{u"||03|0"_s, lei300, u"240/2018|2018-03-05|01|0"_s}
+    // The budget law's own decree adds nothing; the plan's amendment of 15 March; the law of
+    // the decree of April, whose entry is of May.
+    QTest::newRow("02") << u"02"_s << QStringList{u"||03|0"_s, lei300, lei320, u"240/2018|2018-03-05|01|0"_s}
                         << QStringList{sem, semData};
     QTest::newRow("01: emenda de 1/1") << u"01"_s << QStringList{u"230/2017|2017-12-20|01|0"_s} << QStringList();
     QTest::newRow("03: nenhuma") << u"03"_s << QStringList() << QStringList();
     QTest::newRow("07") << u"07"_s
-                        << QStringList{u"||03|0"_s, lei300, u"230/2017|2017-12-20|01|0"_s,
+                        << QStringList{u"||03|0"_s, lei300, lei320, u"230/2017|2017-12-20|01|0"_s,
                                        u"240/2018|2018-03-05|01|0"_s}
                         << QStringList{sem, semData};
     // Every entity's laws, the law both cite written once.
     QTest::newRow("08") << u"08"_s
-                        << QStringList{u"||03|0"_s, lei300, u"310/2018|2018-06-04|03|0"_s,
+                        << QStringList{u"||03|0"_s, lei300, lei320, u"310/2018|2018-06-04|03|0"_s,
                                        u"230/2017|2017-12-20|01|0"_s, u"240/2018|2018-03-05|01|0"_s}
                         << QStringList{sem, semData};
 }
@@ -291,14 +302,17 @@ void TstPlanejamento::decretos_data() {
         u"15|0201|01|8.00"_s,  u"18|0501|01|12.00"_s, u"00123|0501|01|7.00"_s,
     };
     QTest::newRow("02") << u"02"_s << bimestre2;
+    // The entry of May on the decree of April counts in the entry's bimester.
     QStringList setima = bimestre2;
     setima.insert(14, u"19|0501|01|13.00"_s);
+    setima.insert(15, u"22|0501|01|16.00"_s);
     QTest::newRow("07") << u"07"_s << setima;
     QStringList oitava = bimestre2;
     oitava.insert(13, u"17|0201|01|11.00"_s);
     oitava.insert(15, u"19|0501|01|13.00"_s);
     oitava.insert(16, u"20|0201|01|14.00"_s);
     oitava.insert(17, u"21|0201|01|15.00"_s);
+    oitava.insert(18, u"22|0501|01|16.00"_s);
     QTest::newRow("08") << u"08"_s << oitava;
 }
 
