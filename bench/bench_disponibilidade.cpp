@@ -173,12 +173,15 @@ void medirContas(TDM& dm, TACP& acp, const QString& bim, int limite) {
                 static_cast<long long>(registros));
     qint64 n = 0;
     const double s = comLimite(dm, teste::consultaDisponibilidadeLiteral(r.g.ctx), limite, &n);
+    // The closings take their balances from the account: only the debits are summed.
+    const bool fechamento = bim == u"07"_s || bim == u"08"_s;
     if (s < 0)
         std::printf("  comandos correlacionados: não terminaram em %d s, cancelados\n", limite);
     else
-        std::printf("  comandos correlacionados (três somas por conta, todas as entidades): %.2f s, %lld linhas "
+        std::printf("  comandos correlacionados (%s por conta, todas as entidades): %.2f s, %lld linhas "
                     "(%.0fx o programa)\n",
-                    s, static_cast<long long>(n), calculo > 0 ? s / calculo : 0.0);
+                    fechamento ? "uma soma" : "três somas", s, static_cast<long long>(n),
+                    calculo > 0 ? s / calculo : 0.0);
 }
 
 void medirMovimentos(TDM& dm, TACP& acp) {

@@ -44,15 +44,17 @@ void TstExtraorcamentarias::movimentos_data() {
     QTest::addColumn<QStringList>("registros");
     // Order 10 paid on two dates adds into one record of its first date; the revenue entries
     // of number 10 make a record of their own. A reversal of a debit-nature sheet is a credit
-    // of kind "03", of a credit-nature sheet a debit; order 13 nets to nothing and makes no
-    // record. A link without court code is written 000000000. Movements lost by a join, of
-    // another month, year or entity are absent.
+    // of kind "03", of a credit-nature sheet a debit, for payments and revenue entries alike;
+    // order 13 nets to nothing and makes no record. A link without court code is written
+    // 000000000. Movements lost by a join, of a budget sheet, of another month, year or
+    // entity are absent.
     QTest::newRow("03") << "03" << qint64(1)
                         << QStringList{u"001000000|0000000000010|21310000000000000|C|D|01|2018-05-15|150.00"_s,
                                        u"001000000|0000000000010|21881010100000000|C|R|02|2018-05-30|10.00"_s,
                                        u"000000000|0000000000011|11350000000000000|C|D|03|2018-05-20|30.00"_s,
                                        u"000000000|0000000000012|11350000000000000|D|D|01|2018-05-21|40.00"_s,
-                                       u"001000000|0000000000019|21310000000000000|D|D|03|2018-05-25|15.00"_s};
+                                       u"001000000|0000000000019|21310000000000000|D|D|03|2018-05-25|15.00"_s,
+                                       u"001000000|0000000000031|21881010100000000|D|R|03|2018-06-05|4.00"_s};
     QTest::newRow("03 outra entidade")
         << "03" << qint64(2)
         << QStringList{u"001000000|0000000000022|21310000000000000|C|D|01|2018-05-10|20.00"_s};
