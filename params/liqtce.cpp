@@ -130,7 +130,7 @@ TFrmLiqTCE::TFrmLiqTCE(Aplicacao& app, QWidget* pai) : QDialog(pai), m_app(app),
     connect(&m_modelo, &QAbstractItemModel::modelReset, this, &TFrmLiqTCE::mostrarHistorico);
 
     m_modelo.aoRecusar = [this](const ErroBanco& e) {
-        mostrarMensagem(this, {u"Erro"_s, Icone::Erro, u"O seguinte erro ocorreu:"_s + e.mensagem()});
+        mostrarMensagem(this, {u"Erro"_s, Icone::Erro, u"O seguinte erro ocorreu:\n"_s + e.mensagem()});
         m_app.tratarRecusa(e.mensagem());
     };
     m_modelo.aoInvalido = [this](const QString& problema) {

@@ -112,6 +112,7 @@ TFrmReceitaDed::TFrmReceitaDed(Aplicacao& app, QWidget* pai)
         m_grade->setColumnWidth(coluna, largura);
     m_grade->installEventFilter(this);
     layout->addWidget(m_grade);
+    m_grade->setFocus(); // F2 acts on the grid
     irParaLinha(m_grade, 0);
     resize(960, 520);
 }

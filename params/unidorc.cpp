@@ -74,6 +74,8 @@ TFrmClassificacao::TFrmClassificacao(Aplicacao& app, const QString& titulo, int 
     m_grade->installEventFilter(this);
     layout->addWidget(m_grade);
     m_grade->setModel(&modelo());
+    // F2 acts on the grid: it has the focus when the window opens, not "Sair".
+    m_grade->setFocus();
 }
 
 ModeloConsulta& TFrmClassificacao::modelo() const {

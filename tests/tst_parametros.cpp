@@ -224,7 +224,9 @@ void TstParametros::classificacao() {
         }
         return true;
     };
-    QTest::keyClick(j->grade(), static_cast<Qt::Key>(tecla));
+    // The key as a person presses it: to whatever has the focus once the window opens.
+    QVERIFY(QTest::qWaitForWindowActive(j.get()));
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(tecla));
     QCOMPARE(tituloVisto, titulo);
     QCOMPARE(codigosVistos, codigos);
     if (janela == u"unidade"_s)
@@ -372,7 +374,8 @@ void TstParametros::receitasDeducao() {
         });
         return true;
     };
-    QTest::keyClick(j.grade(), Qt::Key_F2);
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QCOMPARE(tentativas, 2);
     QCOMPARE(p.modais.vistos, QStringList{u"Atenção | Conta Sintética não pode ser Relacionada!"_s});
     QCOMPARE(rotulo, u"1721.01.02.00.00.00.00.00 - FPM"_s);

@@ -1,11 +1,15 @@
--- Parameter tables of the demo: the installation's address, the allocations' classification
--- texts, deduction revenues (related, unrelated over two allocations, and one whose account
--- the audit court made synthetic), audit-court liquidation numbers and two publications.
+-- Parameter tables of the demo: the installation's address, an extra-budget sheet without
+-- type, the allocations' classification texts, deduction revenues (related, unrelated over
+-- two allocations, and one whose account the audit court made synthetic), audit-court
+-- liquidation numbers and two publications.
 UPDATE CADCLI SET CGC = '01.234.567/0001-89', CLNT2 = 'PREFEITURA MUNICIPAL DE LAGOA SERENA DO TOCANTINS',
        CLNT3 = '(63) 3333-1000', CID = 'LAGOA SERENA', ENDERE = 'PRAÇA DA MATRIZ, 100';
 
 -- A unit no allocation, plan action or commitment uses: not offered for classification.
 INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES ('02', '02', '05', '020205', 'SECRETARIA MUNICIPAL DE CULTURA', NULL);
+
+-- An extra-budget sheet not yet typed (it has not moved, so no file reads it yet).
+INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO_TCE, DESCRICAO, TIPO_TCE) VALUES (904, 1, '21881019900000000', 'CONSIGNAÇÕES - PENSÃO ALIMENTÍCIA', NULL);
 
 -- Unit, functional and economic classification of each allocation as the product shows them.
 UPDATE DESDIS SET CODLO = PODER || ORGAO || UNIDADE,
