@@ -58,16 +58,7 @@ TFrmLocOrgaoUnidade::TFrmLocOrgaoUnidade(TdmEntidadeCODLO& dm, QWidget* pai) : Q
     for (const auto& [coluna, largura] : {std::pair{0, 60}, {1, 76}, {2, 485}})
         m_grade->setColumnWidth(coluna, largura);
     layout->addWidget(m_grade, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    auto* ok = novoBotao(u"&Confirmar"_s, u"BtnOk"_s, this);
-    auto* cancela = novoBotao(u"Cancela&r"_s, u"BtnCancel"_s, this);
-    botoes->addWidget(ok);
-    botoes->addWidget(cancela);
-    layout->addLayout(botoes);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancela, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grade, &QTableView::doubleClicked, this, &QDialog::accept);
+    botoesDeEscolha(this, layout, m_grade);
     irParaLinha(m_grade, 0);
     resize(680, 360);
 }

@@ -1,8 +1,14 @@
 #include "grades.h"
 
+#include <QBoxLayout>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTableView>
+
+using namespace Qt::StringLiterals;
 
 namespace duduv::parametros {
 
@@ -45,6 +51,34 @@ void irParaLinha(QTableView* grade, int linha) {
     linha = std::clamp(linha, 0, linhas - 1);
     grade->setCurrentIndex(grade->model()->index(linha, 0));
     grade->selectRow(linha);
+}
+
+QLabel* rotuloNegrito(const QString& texto, const QString& nome, QWidget* pai) {
+    auto* rotulo = new QLabel(texto, pai);
+    rotulo->setObjectName(nome);
+    QFont negrito = rotulo->font();
+    negrito.setBold(true);
+    rotulo->setFont(negrito);
+    return rotulo;
+}
+
+void botoesDeEscolha(QDialog* dialogo, QBoxLayout* layout, QTableView* grade, std::function<void()> confirmar) {
+    if (!confirmar)
+        confirmar = [dialogo] { dialogo->accept(); };
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    auto* ok = new QPushButton(u"&Confirmar"_s, dialogo);
+    ok->setObjectName(u"BtnOk"_s);
+    ok->setDefault(true);
+    auto* cancela = new QPushButton(u"Cancela&r"_s, dialogo);
+    cancela->setObjectName(u"BtnCancel"_s);
+    cancela->setAutoDefault(false);
+    botoes->addWidget(ok);
+    botoes->addWidget(cancela);
+    layout->addLayout(botoes);
+    QObject::connect(ok, &QPushButton::clicked, dialogo, confirmar);
+    QObject::connect(cancela, &QPushButton::clicked, dialogo, &QDialog::reject);
+    QObject::connect(grade, &QTableView::doubleClicked, dialogo, confirmar);
 }
 
 } // namespace duduv::parametros

@@ -4,6 +4,9 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+class QBoxLayout;
+class QDialog;
+class QLabel;
 class QTableView;
 class QWidget;
 
@@ -45,5 +48,12 @@ QTableView* novaGrade(QWidget* pai, const QString& nome = QStringLiteral("DBGrid
 int linhaAtual(const QTableView* grade);
 // Makes row `linha` (kept within the rows there are) the current one.
 void irParaLinha(QTableView* grade, int linha);
+
+// The record a list's choice is for, in bold under the list.
+QLabel* rotuloNegrito(const QString& texto, const QString& nome, QWidget* pai);
+// The foot of a list dialog: "Confirmar" (the default button, so Enter confirms) and a
+// double click on the grid run `confirmar` (the dialog's accept when none is given);
+// "Cancelar" rejects.
+void botoesDeEscolha(QDialog* dialogo, QBoxLayout* layout, QTableView* grade, std::function<void()> confirmar = {});
 
 } // namespace duduv::parametros

@@ -45,25 +45,9 @@ TFrmListaReceitaDeducao::TFrmListaReceitaDeducao(TdmReceitaDed& dm, const QStrin
     for (const auto& [coluna, largura] : {std::pair{0, 108}, {1, 532}, {2, 29}, {3, 32}})
         m_grade->setColumnWidth(coluna, largura);
     layout->addWidget(m_grade, 1);
-    m_rotulo = new QLabel(receita, this);
-    m_rotulo->setObjectName(u"LblReceita"_s);
-    QFont negrito = m_rotulo->font();
-    negrito.setBold(true);
-    m_rotulo->setFont(negrito);
+    m_rotulo = rotuloNegrito(receita, u"LblReceita"_s, this);
     layout->addWidget(m_rotulo);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    auto* ok = new QPushButton(u"&Confirmar"_s, this);
-    ok->setObjectName(u"BtnOk"_s);
-    auto* cancela = new QPushButton(u"Cancela&r"_s, this);
-    cancela->setObjectName(u"BtnCancel"_s);
-    cancela->setAutoDefault(false);
-    botoes->addWidget(ok);
-    botoes->addWidget(cancela);
-    layout->addLayout(botoes);
-    connect(ok, &QPushButton::clicked, this, &TFrmListaReceitaDeducao::confirmar);
-    connect(cancela, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grade, &QTableView::doubleClicked, this, &TFrmListaReceitaDeducao::confirmar);
+    botoesDeEscolha(this, layout, m_grade, [this] { confirmar(); });
     irParaLinha(m_grade, 0);
     resize(790, 440);
 }

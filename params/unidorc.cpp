@@ -33,25 +33,9 @@ TFrmLocIdentificador::TFrmLocIdentificador(TdmUnidOrc& dm, const QString& regist
     m_grade->horizontalHeader()->setStretchLastSection(true);
     m_grade->setColumnWidth(0, 90);
     layout->addWidget(m_grade, 1);
-    m_rotulo = new QLabel(registro, this);
-    m_rotulo->setObjectName(u"LblRegistro"_s);
-    QFont negrito = m_rotulo->font();
-    negrito.setBold(true);
-    m_rotulo->setFont(negrito);
+    m_rotulo = rotuloNegrito(registro, u"LblRegistro"_s, this);
     layout->addWidget(m_rotulo);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    auto* ok = new QPushButton(u"&Confirmar"_s, this);
-    ok->setObjectName(u"BtnOk"_s);
-    auto* cancela = new QPushButton(u"Cancela&r"_s, this);
-    cancela->setObjectName(u"BtnCancel"_s);
-    cancela->setAutoDefault(false);
-    botoes->addWidget(ok);
-    botoes->addWidget(cancela);
-    layout->addLayout(botoes);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancela, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grade, &QTableView::doubleClicked, this, &QDialog::accept);
+    botoesDeEscolha(this, layout, m_grade);
     irParaLinha(m_grade, 0);
     resize(460, 380);
 }
