@@ -107,10 +107,10 @@ QString comandoDaUnidade(const Contexto& c) {
     // Units of commitments carried over from earlier years whose former unit belongs to
     // another power.
     return orcamentarias + u"UNION "_s +
-           colunasDaUnidade(u"SUBSTRING(D.CODLO_ANT FROM 3 FOR 4)"_s, u"COALESCE(C.CODAUDESP, 1)"_s) +
+           colunasDaUnidade(u"TRIM(SUBSTRING(D.CODLO_ANT FROM 3))"_s, u"COALESCE(C.CODAUDESP, 1)"_s) +
            u"FROM DESDIS A INNER JOIN DESPES D ON A.FICHA = D.FICHA INNER JOIN TABEMPRESA B ON B.EMPRESA = "
            u"A.EMPRESA "
-           u"INNER JOIN TABUNIDADE C ON SUBSTRING(D.CODLO_ANT FROM 3 FOR 4) =  C.ORGAO||C.UNIDADE AND "
+           u"INNER JOIN TABUNIDADE C ON TRIM(SUBSTRING(D.CODLO_ANT FROM 3)) =  C.ORGAO||C.UNIDADE AND "
            u"A.PODER <> "
            u"C.PODER WHERE (D.ANO_RESTO IS NOT NULL) AND (A.EXTRA = 'S') AND D.TPEM NOT IN ('RD') AND "
            u"(D.VADEM<0 OR "

@@ -6,6 +6,7 @@
 #include "generators/liquidacoes.h"
 #include "generators/numeros.h"
 #include "generators/pagamentos.h"
+#include "generators/registros.h"
 #include "suporte/geracao.h"
 
 #include <QDirIterator>
@@ -95,6 +96,7 @@ private slots:
     void empenhos();
     void empenhoCompleto();
     void restoPositivoForaDoPrimeiroBimestre();
+    void unidadeAnteriorDeOrgaoDeTresCaracteres();
     void empenhoSemTipoNaoSePerde();
     void modalidade_data();
     void modalidade();
@@ -242,6 +244,29 @@ void TstDespesa::restoPositivoForaDoPrimeiroBimestre() {
     const QStringList registros = a.gerar(geradores::Empenhos(), kCamposEmpenho);
     QVERIFY2(registros.filter(u"250.00"_s).isEmpty(), qPrintable(registros.join(u'\n')));
     QVERIFY(!registros.filter(u"2017000000312|2018-03-15|300.00|-"_s).isEmpty()); // the annulment stays
+}
+
+// A commitment carried over from a unit of a three-character organ (power 01, organ 005,
+// unit 09): its annulment and the unit register name the unit by the register's key "0509",
+// not by characters 3 to 6 of the former unit ("0050", a unit no register holds).
+void TstDespesa::unidadeAnteriorDeOrgaoDeTresCaracteres() {
+    const QString resto =
+        u"INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES ('01', '005', '09', "
+        u"'0100509', 'UNIDADE ANTIGA', '3');"
+        u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, TPEM_RESTO, VADEM, ANO_RESTO, CODLO_ANT, "
+        u"CFPRO_ANT, CATEC, CATEC_ANT, SUBDESDOBRO, CODIF, PRODU) VALUES (131, 314, 8001, '14.09.2017', "
+        u"'GL', 'GL', 400, 2017, '0100509', '04.122.0002.2002', '4.4.90.52', '4.4.90.51', '91', 1, 'OBRA');"
+        u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, TPEM_RESTO, VADEM, PKEMPA, ANO_RESTO, "
+        u"CODLO_ANT, CFPRO_ANT, CATEC_ANT, SUBDESDOBRO, CODIF, PRODU) VALUES (132, 9003, 8001, "
+        u"'22.01.2018', 'GL', 'GL', -100, 131, 2017, '0100509', '04.122.0002.2002', '4.4.90.51', '91', 1, "
+        u"'ANULACAO'); COMMIT;"_s;
+    Ambiente a(u"01"_s, resto);
+    const QStringList empenhos =
+        a.gerar(geradores::Empenhos(), {u"numeroEmpenho"_s, u"idUnidadeOrcamentaria"_s, u"valor"_s});
+    QVERIFY2(empenhos.contains(u"2017000000314|0509|100.00"_s), qPrintable(empenhos.join(u'\n')));
+    const QStringList unidades =
+        a.gerar(geradores::Unidade(), {u"idUnidadeOrcamentaria"_s, u"nome"_s, u"identificador"_s});
+    QVERIFY2(unidades.contains(u"0509|UNIDADE ANTIGA|03"_s), qPrintable(unidades.join(u'\n')));
 }
 
 void TstDespesa::empenhoCompleto() {
