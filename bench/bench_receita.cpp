@@ -53,10 +53,11 @@ struct Conta {
     bool analitica, local;
 };
 
-// About `quantas` accounts: classes 1 and 2 down to level 4 (two, four, three and two
-// children), three of level 5 under each, three synthetic of level 6 under those, and under
-// each of these three analytic accounts of level 7 (the first of them created by the
-// municipality under its imported parent); every tenth branch goes on to level 10.
+// Up to `quantas` accounts (about 3,400 at most): classes 1 and 2 down to level 4 (two,
+// four, three and two children), three of level 5 under each, five synthetic of level 6
+// under those, and under each of these three analytic accounts of level 7 (the first of them
+// created by the municipality under its imported parent); every tenth branch goes on to
+// level 10.
 std::vector<Conta> plano(int quantas) {
     std::vector<Conta> contas;
     auto nova = [&](const QList<int>& g, bool analitica, bool local = false, const QString& origem = {}) {
@@ -74,7 +75,7 @@ std::vector<Conta> plano(int quantas) {
                     nova({a, b, c, d}, false);
                     for (int e = 1; e <= 3; ++e) {
                         nova({a, b, c, d, e}, false);
-                        for (int f = 1; f <= 3; ++f) {
+                        for (int f = 1; f <= 5; ++f) {
                             if (static_cast<int>(contas.size()) >= quantas)
                                 return contas;
                             const QList<int> p = {a, b, c, d, e, f};

@@ -233,8 +233,9 @@ bool preencherBalanceteReceita(TdmGerador& g, Cds& cds) {
         l.caracteristica = conta.caracteristica();
         l.vinculo = recursos.value(semBrancosFinais(conta.proprioCodigoDoNivel()), kRecursoPadrao);
         const Somas s = somas.daConta(conta);
-        l.valores = {emCentavos(s[Orcado]), emCentavos(s[Orcado] + s[Alteracoes]), emCentavos(s[NoPeriodo]),
-                     emCentavos(s[AteOFim])};
+        // The collections are DOUBLE PRECISION, the estimates and changes exact.
+        l.valores = {emCentavos(s[Orcado]), emCentavos(s[Orcado] + s[Alteracoes]),
+                     doubleEmCentavos(s[NoPeriodo]), doubleEmCentavos(s[AteOFim])};
         niveis[conta.nivel - 1].push_back(std::move(l));
     }
 

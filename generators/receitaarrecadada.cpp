@@ -130,7 +130,7 @@ bool preencherReceita(TdmGerador& g, Cds& cds) {
         l.caracteristica = conta.caracteristica();
         l.valores = somas.daConta(conta);
         for (Decimal& v : l.valores)
-            v = emCentavos(v);
+            v = doubleEmCentavos(v);
         niveis[conta.nivel - 1].push_back(std::move(l));
         if (g.ctx.cancelar)
             return false;
@@ -180,7 +180,7 @@ bool preencherReceita(TdmGerador& g, Cds& cds) {
             auto it = registros.find(chave);
             if (it == registros.end())
                 it = registros.insert(chave, novoRegistro(c, kContaDeducao, d.codigo, u"105"_s));
-            (*it)[coluna] = valor(emCentavos(soma));
+            (*it)[coluna] = valor(doubleEmCentavos(soma));
             if (g.ctx.cancelar)
                 return false;
         }

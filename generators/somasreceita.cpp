@@ -180,4 +180,13 @@ Decimal emCentavos(const Decimal& d) {
     return d.arredondado(2);
 }
 
+// Firebird scales the double by 100 and rounds half away from zero with an allowance of
+// 1e-14 (measured against its cast over thousands of half cents).
+Decimal doubleEmCentavos(const Decimal& d) {
+    constexpr double kFolga = 1e-14;
+    const double x = d.paraDouble() * 100.0;
+    const double arredondado = x > 0 ? x + 0.5 + kFolga : x - 0.5 - kFolga;
+    return Decimal::ler(QString::number(static_cast<qint64>(arredondado)) + u"e-2"_s).value_or(Decimal{});
+}
+
 } // namespace duduv::geradores::somasreceita

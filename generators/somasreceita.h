@@ -136,5 +136,9 @@ inline const QString kContaDeducao = QStringLiteral("62131010000000000");
 QString valor(const Decimal& d);
 // The cents of a sum as NUMERIC(14,2) gives them (half away from zero).
 Decimal emCentavos(const Decimal& d);
+// The cents of a sum of DOUBLE PRECISION amounts (RECEIT.VAREC) as the database's cast to
+// NUMERIC(14,2) gives them from the double it holds: 8.575, held as 8.57499..., gives 8.57,
+// while 1.005, held as 1.00499..., gives 1.01.
+Decimal doubleEmCentavos(const Decimal& d);
 
 } // namespace duduv::geradores::somasreceita

@@ -3,6 +3,7 @@
 #include "generators/classificacoes.h"
 #include "generators/receitaarrecadada.h"
 #include "generators/receitas.h"
+#include "generators/somasreceita.h"
 #include "suporte/geracao.h"
 #include "suporte/receita_literal.h"
 
@@ -111,6 +112,7 @@ private slots:
     void despejoDoModoDesign();
     void igualAosComandosLiterais_data();
     void igualAosComandosLiterais();
+    void centavosDasArrecadacoes();
 };
 
 void TstReceitas::receita_data() {
@@ -176,7 +178,7 @@ void TstReceitas::receita() {
 // from the second on it is written. Records come ordered by account.
 void TstReceitas::contagemEOrdem() {
     const QString multas = u"1112500200000000"_s;
-    for (const QString bim : {u"01"_s, u"02"_s}) {
+    for (const QString& bim : {u"01"_s, u"02"_s}) {
         Ambiente a(bim);
         Cds& cds = a.gerar(geradores::Receita());
         const qsizetype todos = [&] {
@@ -384,6 +386,12 @@ void TstReceitas::igualAosComandosLiterais_data() {
            u"'S', 'S', '17', 'S');"
            u"INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, VINGRUPO, VINCODIGO) VALUES (120, 1, '1721.01.09', 1, '001');"
            u"INSERT INTO RECEIT (NUMREC, FICHA, DTLAN, VAREC, NLANC) VALUES (900, 120, '05.06.2018', 12.34, NULL);"
+           // Sums ending in half a cent, held by the double just below it: the cast's cents,
+           // not the decimal's (level 1 of March 10042.005 gives 10042.00, of April 10046.67).
+           u"INSERT INTO RECEIT (NUMREC, FICHA, DTLAN, VAREC, NLANC) VALUES "
+           u"(901, 120, '05.03.2018', 1.005, 901);"
+           u"INSERT INTO RECEIT (NUMREC, FICHA, DTLAN, VAREC, NLANC) VALUES "
+           u"(902, 120, '05.04.2018', 2.675, 902);"
            u"INSERT INTO RECORC (FICHA, EMPRESA, CODRE, TOTOR) VALUES (50, 1, '1721.01.09', NULL);"
            u"INSERT INTO RECALP (FICHA, VALOR, DTLAN) VALUES (120, NULL, NULL);"
            u"INSERT INTO RECORC_DEDUCOES (CODRE, CODRE_REF, FICHA, VALOR, COD_TCE) VALUES ('X', 'Y', 120, NULL, NULL);"
@@ -403,6 +411,20 @@ void TstReceitas::igualAosComandosLiterais() {
         const QStringList receita = a.todos(geradores::Receita());
         QVERIFY(!receita.isEmpty());
         QCOMPARE(receita, teste::receitaliteral::receita(a.g));
+    }
+}
+
+// The collections are DOUBLE PRECISION: their sums take the cents the database's cast gives
+// the double, which is not always the decimal's rounding (8.575 is held as 8.57499...).
+void TstReceitas::centavosDasArrecadacoes() {
+    teste::AmbienteGeracao a(teste::fixture(u"basico.sql"_s));
+    for (const char* valor :
+         {"8.575", "-8.575", "1.005", "2.675", "0.285", "10046.675", "1234567.895", "-0.004", "0"}) {
+        const QString comoDouble = u"CAST("_s + QString::fromLatin1(valor) + u" AS DOUBLE PRECISION)"_s;
+        const Consulta q = a.g.dm().consultar(u"SELECT "_s + comoDouble + u" AS D, CAST("_s + comoDouble +
+                                              u" AS NUMERIC(14,2)) AS V FROM RDB$DATABASE"_s);
+        QCOMPARE(geradores::somasreceita::doubleEmCentavos(q.decimal(u"D")).texto(2),
+                 q.decimal(u"V").texto(2));
     }
 }
 
