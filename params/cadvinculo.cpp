@@ -72,6 +72,13 @@ void avisar(QWidget* dono, const QString& titulo, const QString& texto) {
     mostrarMensagem(dono, {titulo, Icone::Aviso, texto});
 }
 
+// Why a typed text cannot be stored as it is; empty when it can.
+QString naoCabe(const QString& rotulo, const QString& texto) {
+    const QString c = foraDoBanco(texto);
+    return c.isEmpty() ? QString()
+                       : u"Campo \"%1\" contém um caractere que o banco de dados não aceita: \"%2\"!!!"_s.arg(rotulo, c);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -207,6 +214,8 @@ bool TFrmCadSubGrupo::validar() {
         return recusar(u"Campo \"SubGrupo\" não pode ser vazio!!!"_s, m_subgrupo);
     if (vazio(r.value(u"DESCRICAO"_s)))
         return recusar(u"Campo \"Descrição\" não pode ser vazio!!!"_s, m_descricao);
+    if (const QString p = naoCabe(u"Descrição"_s, m_descricao->text()); !p.isEmpty())
+        return recusar(p, m_descricao);
     // The group as its search would have given it, and a subgroup the files can read.
     const auto grupo = m_dm.grupo(m_grupo->text());
     if (!grupo)
@@ -427,6 +436,13 @@ bool TFrmCadVinculo::validar() {
         return recusar(u"Campo \"Descrição\" não pode ser vazio!!!"_s, m_descricao);
     if (vazio(r.value(u"TIPO"_s)))
         return recusar(u"Campo \"Tipo\" não pode ser vazio!!!"_s, m_tipo);
+    // The texts typed freely, also those of an audit-court link.
+    QList<std::pair<QString, QLineEdit*>> textos{{u"Descrição"_s, m_descricao}, {u"Finalidade"_s, m_finalidade}};
+    for (int i = 0; i < 5; ++i)
+        textos.append({contasDoVinculo()[static_cast<size_t>(i)].rotulo, m_contas[static_cast<size_t>(i)]});
+    for (const auto& [rotulo, campo] : textos)
+        if (const QString p = naoCabe(rotulo, campo->text()); !p.isEmpty())
+            return recusar(p, campo);
     if (doTribunal())
         return true;
     // A user's link: a code every file reads alike (a number of 4 + 2 + 3 digits), under a

@@ -1,6 +1,7 @@
 #include "dmlocalizapcasp.h"
 
 #include "db/conexao.h"
+#include "db/cp1252.h"
 #include "db/sqlvalor.h"
 
 using namespace Qt::StringLiterals;
@@ -57,13 +58,22 @@ QString TdmLocalizaPCASP::colunas() {
     return u"BALCO,TIPO,TITCO,D_C,GRUPO,ESPECIFIC,USUARIO,FUNCAO, IDENTIFICADOR_SUP_FINAN"_s;
 }
 
+QString foraDoBanco(const QString& texto) {
+    for (char32_t c : texto.toUcs4())
+        if (!cp1252::representavel(c))
+            return QString::fromUcs4(&c, 1);
+    return {};
+}
+
 QString TdmLocalizaPCASP::comandoDaPesquisa(const PesquisaConta& p) {
     QStringList condicoes;
     // A system keeps also the accounts without one, blank or null.
     if (!p.sistema.isEmpty())
         condicoes << u"(GRUPO='' OR GRUPO IS NULL OR GRUPO="_s + sql::texto(p.sistema) + u")"_s;
+    // A letter the chart's code page cannot hold is in no description; sent, the database
+    // would refuse the statement instead of finding nothing.
     if (!p.descricao.isEmpty())
-        condicoes << sql::MontaFiltro(u"TITCO"_s, p.descricao);
+        condicoes << (foraDoBanco(p.descricao).isEmpty() ? sql::MontaFiltro(u"TITCO"_s, p.descricao) : u"1=0"_s);
     if (!p.codigo.isEmpty())
         condicoes << u"BALCO LIKE "_s + sql::texto(p.codigo + u"%"_s);
     if (!p.detalhe.isEmpty())

@@ -38,6 +38,10 @@ private:
     QHash<QString, Decimal> m_saldos;
 };
 
+// The first character of a typed text that the database's code page cannot hold; empty
+// when every one fits (the database refuses a statement that carries one).
+QString foraDoBanco(const QString& texto);
+
 // Money as the grid shows it: "-1.234,56".
 QString textoMonetario(const Decimal& valor);
 

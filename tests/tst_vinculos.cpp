@@ -177,6 +177,7 @@ void TstVinculos::localiza_procurar_data() {
     QTest::newRow("só o início") << "" << "d'água" << "" << "" << "";
     QTest::newRow("texto que fecharia o comando") << "" << "x') OR (1=1" << "" << "" << "";
     QTest::newRow("comentário") << "" << "';--" << "" << "" << "";
+    QTest::newRow("letra que o banco não guarda") << "" << "caixa;dΩ" << "" << "" << "";
     QTest::newRow("sistema com vazios e nulos") << "O" << "" << "" << "" << "4111 41121 41122 4113";
     QTest::newRow("detalhamento") << "" << "" << "" << "FR" << "7211101 7211102";
     QTest::newRow("tudo junto") << "C" << "disponibilidade" << "72111" << "FR" << "7211101 7211102";
@@ -671,6 +672,14 @@ void TstVinculos::cadastro_doTribunal() {
     QVERIFY(janela.EdtFinalidade()->isEnabled());
     QVERIFY(janela.BtnConta(4)->isEnabled());
     janela.CbTipo()->setCurrentIndex(2);
+    // A letter the database cannot hold is refused in Portuguese before anything is sent.
+    janela.EdtFinalidade()->setText(u"Manutenção do ensino Ω"_s);
+    a.modais.limpar();
+    clicar(janela.botao(u"BtnOk"_s));
+    QCOMPARE(a.modais.vistos, QStringList{u"Atenção | Campo \"Finalidade\" contém um caractere que o banco de dados "
+                                          u"não aceita: \"Ω\"!!!"_s});
+    QCOMPARE(janela.focusWidget(), janela.EdtFinalidade());
+    QCOMPARE(a.link(u"0020"_s, u"00"_s, u"000"_s), u"002000000|EDUCAÇÃO|Ensino|1 - Federal|S|||||"_s);
     janela.EdtFinalidade()->setText(u"Manutenção do ensino"_s);
     janela.EdtConta(1)->setText(u"8211101"_s);
     a.modais.limpar();
@@ -802,6 +811,9 @@ void TstVinculos::subgrupo_confirmar_data() {
     QTest::newRow("grupo desconhecido") << "0099" << "03" << "X" << QStringList{u"Atenção | Grupo não cadastrado!!!"_s};
     QTest::newRow("grupo que não desdobra") << "0070" << "03" << "X"
                                             << QStringList{u"Atenção | Não é permitido criar Subgrupo para este Grupo!!!"_s};
+    QTest::newRow("letra que o banco não guarda")
+        << "0080" << "03" << "CONVÊNIOS Ω"
+        << QStringList{u"Atenção | Campo \"Descrição\" contém um caractere que o banco de dados não aceita: \"Ω\"!!!"_s};
     QTest::newRow("subgrupo com letra") << "0080" << "A3" << "X"
                                         << QStringList{u"Atenção | Campo \"SubGrupo\" deve ter 2 dígitos!!!"_s};
     QTest::newRow("duplicado") << "0080" << "01" << "X"
