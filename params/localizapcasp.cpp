@@ -190,7 +190,7 @@ TFrmLocalizaPCASP::TFrmLocalizaPCASP(Aplicacao& app, QWidget* pai)
     grade()->horizontalHeader()->setStretchLastSection(false);
     grade()->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     // The chart's codes have up to 17 digits: the code column shows them whole.
-    const int larguras[] = {150, 40, 0, 40, 80, 50, 80, 110};
+    const int larguras[] = {150, 40, 0, 40, 95, 50, 80, 110};
     for (int c = 0; c < 8; ++c)
         if (larguras[c] > 0)
             grade()->setColumnWidth(c, larguras[c]);
