@@ -11,6 +11,7 @@
 #include "generators/classificacoes.h"
 #include "generators/receitaarrecadada.h"
 #include "suporte/bancoteste.h"
+#include "receita_sintetica.h"
 #include "suporte/receita_literal.h"
 
 #include <QCoreApplication>
@@ -34,142 +35,6 @@ namespace {
 
 double segundos(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
-
-// A revenue code of the chart's mask from the groups of its levels (1, 1, 1, 1, then six of
-// two digits; the last two groups stay zero).
-QString codigo(const QList<int>& g) {
-    QString s;
-    for (int i = 0; i < 4; ++i)
-        s += QString::number(i < g.size() ? g[i] : 0);
-    for (int i = 4; i < 10; ++i)
-        s += u'.' + QString::number(i < g.size() ? g[i] : 0).rightJustified(2, u'0');
-    return s + u".00"_s;
-}
-
-struct Conta {
-    QString codigo, origem;
-    int nivel;
-    bool analitica, local;
-};
-
-// Up to `quantas` accounts (about 3,400 at most): classes 1 and 2 down to level 4 (two,
-// four, three and two children), three of level 5 under each, five synthetic of level 6
-// under those, and under each of these three analytic accounts of level 7 (the first of them
-// created by the municipality under its imported parent); every tenth branch goes on to
-// level 10.
-std::vector<Conta> plano(int quantas) {
-    std::vector<Conta> contas;
-    auto nova = [&](const QList<int>& g, bool analitica, bool local = false, const QString& origem = {}) {
-        const QString c = codigo(g);
-        contas.push_back({c, local ? origem : c, static_cast<int>(g.size()), analitica, local});
-    };
-    int ramos = 0;
-    for (int a = 1; a <= 2; ++a) {
-        nova({a}, false);
-        for (int b = 1; b <= 4; ++b) {
-            nova({a, b}, false);
-            for (int c = 1; c <= 3; ++c) {
-                nova({a, b, c}, false);
-                for (int d = 1; d <= 2; ++d) {
-                    nova({a, b, c, d}, false);
-                    for (int e = 1; e <= 3; ++e) {
-                        nova({a, b, c, d, e}, false);
-                        for (int f = 1; f <= 5; ++f) {
-                            if (static_cast<int>(contas.size()) >= quantas)
-                                return contas;
-                            const QList<int> p = {a, b, c, d, e, f};
-                            nova(p, false);
-                            nova(p + QList<int>{1}, true, true, codigo(p));
-                            for (int h = 2; h <= 3; ++h)
-                                nova(p + QList<int>{h}, true);
-                            if (++ramos % 10 == 0) {
-                                nova(p + QList<int>{4}, false);
-                                nova(p + QList<int>{4, 1}, false);
-                                nova(p + QList<int>{4, 1, 1}, false);
-                                nova(p + QList<int>{4, 1, 1, 1}, true);
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    }
-    return contas;
-}
-
-QString esquemaDoMunicipio(const std::vector<Conta>& contas, int* fichas) {
-    QString s = u"UPDATE TABEMPRESA SET TIPO = 1 WHERE EMPRESA = 1;\n"
-                u"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '001', '001000000');\n"
-                u"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '031', '003100000');\n"
-                u"CREATE TABLE BENCH_FICHA (IDX INTEGER NOT NULL PRIMARY KEY, FICHA INTEGER);\n"_s;
-    int ficha = 0;
-    for (const Conta& c : contas) {
-        s += u"INSERT INTO RECTAB (CODRE, NOMRE, NIVEL, TIPO, VALIDO, CODRE_ORIGEM, IMPORTADO) VALUES ('%1', 'RECEITA "
-             u"%1', %2, '%3', 'S', '%4', '%5');\n"_s.arg(c.codigo)
-                 .arg(c.nivel)
-                 .arg(c.analitica ? u"A"_s : u"S"_s, c.origem, c.local ? u"N"_s : u"S"_s);
-        if (!c.analitica)
-            continue;
-        // One sheet of the city hall and, for every other account, one of the chamber; an
-        // estimate on each.
-        for (int entidade : {1, 2}) {
-            if (entidade == 2 && ficha % 2)
-                continue;
-            ++ficha;
-            s += u"INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, VINGRUPO, VINCODIGO) VALUES (%1, %2, '%3', 1, '001');\n"
-                 u"INSERT INTO RECORC (FICHA, EMPRESA, CODRE, TOTOR) VALUES (%1, %2, '%3', %4);\n"
-                 u"INSERT INTO BENCH_FICHA (IDX, FICHA) VALUES (%5, %1);\n"_s.arg(ficha)
-                     .arg(entidade)
-                     .arg(c.codigo)
-                     .arg(10000 + 37 * ficha)
-                     .arg(ficha - 1);
-        }
-    }
-    // Deductions: twenty '95' sheets of the city hall, each deducting from one revenue sheet
-    // whose budget rows name the court's FUNDEB accounts (one of them with points).
-    s += u"INSERT INTO RECTAB (CODRE, NOMRE, NIVEL, TIPO, VALIDO, CODRE_ORIGEM, IMPORTADO) VALUES "
-         u"('9510.00.00.00.00.00.00.00', 'DEDUÇÃO', 5, 'A', 'S', '9510.00.00.00.00.00.00.00', 'S');\n"_s;
-    for (int i = 1; i <= 20; ++i) {
-        const int deduzida = 2 * i; // a sheet of the city hall
-        s += u"INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, VINGRUPO, VINCODIGO) VALUES (%1, 1, "
-             u"'9510.00.00.00.00.00.00.00', 1, '031');\n"
-             u"INSERT INTO RECORC_DEDUCOES (CODRE, CODRE_REF, FICHA, VALOR, COD_TCE) VALUES ('R%2', "
-             u"'9510.00.00.00.00.00.00.00', %2, -%3, '%4');\n"_s.arg(90000 + i)
-                 .arg(deduzida)
-                 .arg(2000 + i)
-                 .arg(i % 2 ? u"9171721010200000"_s : u"9171.72.20.10.10.00.00.00"_s);
-    }
-    *fichas = ficha;
-    return s + u"COMMIT;"_s;
-}
-
-// The year's collections, written by the database: entries on random sheets and months, one
-// in twenty a deduction on a '95' sheet; a change of estimate every fifty entries.
-QString arrecadacao(qint64 lancamentos, int fichas) {
-    return uR"(EXECUTE BLOCK AS
-  DECLARE X BIGINT = 20231231;
-  DECLARE N INTEGER = 0;
-  DECLARE R INTEGER;
-  DECLARE F INTEGER;
-  DECLARE DIA DATE;
-BEGIN
-  WHILE (N < %1) DO
-  BEGIN
-    N = N + 1;
-    X = MOD(X * 1103515245 + 12345, 2147483648); R = X / 65536;
-    DIA = DATEADD(MOD(R, 365) DAY TO DATE '2018-01-01');
-    SELECT FICHA FROM BENCH_FICHA WHERE IDX = MOD(:X / 256, %2) INTO F;
-    IF (MOD(R, 20) = 0) THEN
-      INSERT INTO RECEIT (NUMREC, FICHA, DTLAN, VAREC, NLANC, FICHADEDUZ)
-      VALUES (:N, 90001 + MOD(:R / 20, 20), :DIA, -(MOD(:R, 5000) + 1) * 1.37, :N, 2 * MOD(:R / 20, 20) + 2);
-    ELSE
-      INSERT INTO RECEIT (NUMREC, FICHA, DTLAN, VAREC, NLANC) VALUES (:N, :F, :DIA, (MOD(:R, 20000) + 1) * 3.17, :N);
-    IF (MOD(N, 50) = 0) THEN
-      INSERT INTO RECALP (FICHA, VALOR, DTLAN) VALUES (:F, MOD(:R, 3000) * 2.5, :DIA);
-  END
-END)"_s.arg(lancamentos)
-        .arg(fichas);
 }
 
 // Journal lines of no consequence to these files: the size of a municipality's database.
@@ -261,12 +126,15 @@ int main(int argc, char** argv) {
     t.start();
     teste::InstalacaoTeste inst(teste::fixture(u"basico.sql"_s));
     inst.instalarArquivosAuxiliares();
-    const std::vector<Conta> contas = plano(quantas);
+    const std::vector<bench::receita::Conta> contas = bench::receita::plano(quantas);
     int fichas = 0;
-    inst.executar(esquemaDoMunicipio(contas, &fichas));
+    inst.executar(u"UPDATE TABEMPRESA SET TIPO = 1 WHERE EMPRESA = 1;\n"
+                  u"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '001', '001000000');\n"
+                  u"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '031', '003100000');\n"_s +
+                  bench::receita::esquema(contas, &fichas));
     inst.executar(u"ALTER INDEX IX_RECEIT_FICHA INACTIVE; ALTER INDEX IX_RECEIT_DTLAN INACTIVE; "
                   u"ALTER INDEX IX_RECEIT_FICHADEDUZ INACTIVE;"_s);
-    inst.executar(u"SET TERM ^ ;\n"_s + arrecadacao(lancamentos, fichas) + u"^\nSET TERM ; ^\nCOMMIT;"_s);
+    inst.executar(u"SET TERM ^ ;\n"_s + bench::receita::arrecadacao(lancamentos, fichas) + u"^\nSET TERM ; ^\nCOMMIT;"_s);
     inst.executar(u"ALTER INDEX IX_RECEIT_FICHA ACTIVE; ALTER INDEX IX_RECEIT_DTLAN ACTIVE; "
                   u"ALTER INDEX IX_RECEIT_FICHADEDUZ ACTIVE;"_s);
     if (linhas > 0)

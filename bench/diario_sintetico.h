@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -85,11 +86,12 @@ inline std::vector<Conta> plano(int quantas) {
 
 // The year's journal, written by the database itself: entries of two or three lines
 // (about 2.3 on average) on random analytic accounts, half of them of entity 1, a few
-// opening entries, closing entries on the last day and the December events.
-inline QString diario(qint64 linhas) {
+// opening entries, closing entries on the last day and the December events. The lines are
+// numbered from `primeira` + 1.
+inline QString diario(qint64 linhas, qint64 primeira = 0) {
     return uR"(EXECUTE BLOCK AS
   DECLARE X BIGINT = 20231231;
-  DECLARE S DOUBLE PRECISION = 0;
+  DECLARE S DOUBLE PRECISION = %2;
   DECLARE E INTEGER = 0;
   DECLARE NC INTEGER;
   DECLARE R INTEGER;
@@ -103,7 +105,7 @@ inline QString diario(qint64 linhas) {
   DECLARE CONTA VARCHAR(18);
 BEGIN
   SELECT COUNT(*) FROM BENCH_CONTA INTO NC;
-  WHILE (S < %1) DO
+  WHILE (S < %1 + %2) DO
   BEGIN
     E = E + 1;
     X = MOD(X * 1103515245 + 12345, 2147483648); R = X / 65536;
@@ -131,7 +133,29 @@ BEGIN
       K = K + 1;
     END
   END
-END)"_s.arg(linhas);
+END)"_s.arg(linhas)
+        .arg(primeira);
+}
+
+// The chart's rows, but for the codes in `existentes` (kept as the database has them), and
+// the analytic ones listed in BENCH_CONTA by IDX from 0 (`*analiticas` of them).
+inline QString planoSql(const std::vector<Conta>& contas, const QSet<QString>& existentes, int* analiticas) {
+    QString sql = u"CREATE TABLE BENCH_CONTA (IDX INTEGER NOT NULL PRIMARY KEY, BALCO VARCHAR(18));\n"_s;
+    *analiticas = 0;
+    for (const Conta& c : contas) {
+        if (existentes.contains(c.balco))
+            continue;
+        QStringList n;
+        for (int k = 0; k < 11; ++k)
+            n << (k < c.n.size() ? u"'"_s + c.n[k] + u"'"_s : u"NULL"_s);
+        sql += u"INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, IDENTIFICADOR_SUP_FINAN, GRUPO, N1, N2, N3, N4, "
+               u"N5, N6, N7, "
+               u"N8, N9, N10, N11) VALUES ('%1', 'CONTA %1', '%2', 'F', 'P', %3);\n"_s.arg(
+                   c.balco, c.analitica ? u"A"_s : u"S"_s, n.join(u", "_s));
+        if (c.analitica)
+            sql += u"INSERT INTO BENCH_CONTA (IDX, BALCO) VALUES (%1, '%2');\n"_s.arg((*analiticas)++).arg(c.balco);
+    }
+    return sql;
 }
 
 inline const QStringList kIndices = {u"IX_CONDIA_TCE_UG_DATAE"_s, u"IX_CONDIA_TCE_DATAE"_s, u"IX_CONDIA_TCE_BALCO"_s,
@@ -196,22 +220,10 @@ inline void montarDiario(teste::InstalacaoTeste& inst, qint64 linhas, int quanta
     QElapsedTimer t;
     t.start();
     const std::vector<Conta> contas = plano(quantas);
-    QString sql = u"CREATE TABLE BENCH_CONTA (IDX INTEGER NOT NULL PRIMARY KEY, BALCO VARCHAR(18));\n"
-                  u"INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDO MUNICIPAL DE SAÚDE');\n"
-                  u"INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (4, 'INSTITUTO DE PREVIDÊNCIA');\n"_s;
     int analiticas = 0;
-    for (const Conta& c : contas) {
-        QStringList n;
-        for (int k = 0; k < 11; ++k)
-            n << (k < c.n.size() ? u"'"_s + c.n[k] + u"'"_s : u"NULL"_s);
-        sql += u"INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, IDENTIFICADOR_SUP_FINAN, GRUPO, N1, N2, N3, N4, "
-               u"N5, N6, N7, "
-               u"N8, N9, N10, N11) VALUES ('%1', 'CONTA %1', '%2', 'F', 'P', %3);\n"_s.arg(
-                   c.balco, c.analitica ? u"A"_s : u"S"_s, n.join(u", "_s));
-        if (c.analitica)
-            sql +=
-                u"INSERT INTO BENCH_CONTA (IDX, BALCO) VALUES (%1, '%2');\n"_s.arg(analiticas++).arg(c.balco);
-    }
+    const QString sql = u"INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDO MUNICIPAL DE SAÚDE');\n"
+                        u"INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (4, 'INSTITUTO DE PREVIDÊNCIA');\n"_s +
+                        planoSql(contas, {}, &analiticas);
     inst.executar(sql + u"COMMIT;"_s);
     indices(inst, u"INACTIVE"_s); // built once the lines are in
     inst.executar(u"SET TERM ^ ;\n"_s + diario(linhas) + u"^\nSET TERM ; ^\nCOMMIT;"_s);
