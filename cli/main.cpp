@@ -2,6 +2,7 @@
 // as the window: for schedulers and for people who work on a terminal.
 #include "db/conexao.h"
 #include "db/idioma.h"
+#include "engine/exclusividade.h"
 #include "engine/gerador.h"
 #include "engine/valores.h"
 #include "generators/cronograma.h"
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QTextStream>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -23,7 +25,7 @@ using namespace duduv;
 
 namespace {
 
-enum Saida { Sucesso = 0, Indicativos = 1, Impeditivos = 2, Interrompida = 3, Cancelada = 4, Falha = 5 };
+enum Saida { Sucesso = 0, Indicativos = 1, Impeditivos = 2, Interrompida = 3, Cancelada = 4, Falha = 5, Ocupada = 6 };
 
 const char* kAjuda =
     "Uso: duduv-gerar --referencia RR --entidade N --saida PASTA [opções]\n"
@@ -44,10 +46,11 @@ const char* kAjuda =
     "  -h, --help           mostra esta ajuda\n"
     "\n"
     "Código de saída: 0 gerada sem problemas; 1 com problemas indicativos; 2 com problemas\n"
-    "impeditivos; 3 interrompida por uma verificação; 4 cancelada (Ctrl+C); 5 outra falha.\n"
+    "impeditivos; 3 interrompida por uma verificação; 4 cancelada (Ctrl+C); 5 outra falha;\n"
+    "6 recusada porque outra geração está em andamento na mesma instalação ou no mesmo banco.\n"
     "\n"
     "O documento JSON (--json) tem: referencia, entidade, saida, pasta (a subpasta da remessa),\n"
-    "desfecho (gerado, interrompido, cancelado ou falha), codigoSaida, mensagens (titulo e\n"
+    "desfecho (gerado, interrompido, cancelado, recusado ou falha), codigoSaida, mensagens (titulo e\n"
     "texto de cada mensagem mostrada), relatorios (os PDF gravados), log (os problemas:\n"
     "ARQUIVO, TIPOERRO, PROBLEMA, CORRECAO) e arquivos, um objeto por arquivo iniciado, na\n"
     "ordem da geração, com:\n"
@@ -74,6 +77,8 @@ QString desfechoTexto(TdmGerador::Desfecho d) {
         return u"interrompido"_s;
     case TdmGerador::Desfecho::Cancelado:
         return u"cancelado"_s;
+    case TdmGerador::Desfecho::Recusado:
+        return u"recusado"_s;
     }
     return {};
 }
@@ -193,7 +198,32 @@ int main(int argc, char** argv) {
         return Falha;
     };
 
-    TDM dm(Instalacao(Instalacao::pastaProgramaPadrao(app.arguments())));
+    // One run at a time: the lock file is taken before the connect, which the embedded
+    // engine refuses to a second process with a text of its own, and kept until the
+    // connection is closed.
+    const Instalacao instalacao(Instalacao::pastaProgramaPadrao(app.arguments()));
+    std::optional<GeracaoExclusiva> exclusiva;
+    if (!parser.isSet(listar)) {
+        bool numero = false;
+        const qint64 pedida = parser.value(entidade).trimmed().toLongLong(&numero);
+        exclusiva.emplace(instalacao.pastaPrograma(), numero ? pedida : 0, parser.value(referencia).trimmed());
+        if (!exclusiva->obtida()) {
+            escrever(stderr, u"Atenção: "_s + cli::semRetornos(exclusiva->recusa()) + u"\n"_s);
+            if (emJson)
+                escrever(stdout,
+                         QString::fromUtf8(
+                             QJsonDocument(QJsonObject{{u"desfecho"_s, u"recusado"_s},
+                                                       {u"codigoSaida"_s, int(Ocupada)},
+                                                       {u"mensagens"_s,
+                                                        QJsonArray{QJsonObject{{u"tipo"_s, u"aviso"_s},
+                                                                               {u"titulo"_s, u"Atenção"_s},
+                                                                               {u"texto"_s, exclusiva->recusa()}}}}})
+                                 .toJson(QJsonDocument::Indented)));
+            return Ocupada;
+        }
+    }
+
+    TDM dm(instalacao);
     TACP acp;
     TdmGerador* gerador = nullptr;
     QString pastaSaida;
@@ -247,12 +277,18 @@ int main(int argc, char** argv) {
             return falha(u"Local onde o Arquivo será gerado Inexistente!"_s + u" ("_s + pastaSaida + u")"_s);
 
         cli::InterlocutorTerminal::instalarCtrlC();
+        g.sonda = cli::sondaDeTeste(pessoa);
         const TdmGerador::Desfecho desfecho = g.Gerar({bim, codigo, pastaSaida});
         pessoa.progresso(0, 0);
 
+        // Stopped before any file: no folder, no registry.
+        const bool parou =
+            desfecho == TdmGerador::Desfecho::Interrompido || desfecho == TdmGerador::Desfecho::Recusado;
         int codigoSaida = Sucesso;
         if (desfecho == TdmGerador::Desfecho::Interrompido)
             codigoSaida = Interrompida;
+        else if (desfecho == TdmGerador::Desfecho::Recusado)
+            codigoSaida = Ocupada;
         else if (desfecho == TdmGerador::Desfecho::Cancelado)
             codigoSaida = Cancelada;
         else if (g.ctx.ErroGeral)
@@ -263,17 +299,17 @@ int main(int argc, char** argv) {
                 {u"referencia"_s, bim},
                 {u"entidade"_s, codigo},
                 {u"saida"_s, pastaSaida},
-                {u"pasta"_s, desfecho == TdmGerador::Desfecho::Interrompido ? QString() : g.ctx.PathXML},
+                {u"pasta"_s, parou ? QString() : g.ctx.PathXML},
                 {u"desfecho"_s, desfechoTexto(desfecho)},
                 {u"codigoSaida"_s, codigoSaida},
                 {u"arquivos"_s,
-                 desfecho == TdmGerador::Desfecho::Interrompido ? QJsonArray() : arquivosGerados(g)},
+                 parou ? QJsonArray() : arquivosGerados(g)},
                 {u"log"_s, linhas(g.CdsLog)},
                 {u"mensagens"_s, pessoa.mensagens()},
                 {u"relatorios"_s, QJsonArray::fromStringList(pessoa.relatorios())},
             };
             escrever(stdout, QString::fromUtf8(QJsonDocument(resultado).toJson(QJsonDocument::Indented)));
-        } else if (desfecho != TdmGerador::Desfecho::Interrompido) {
+        } else if (!parou) {
             escrever(stdout, u"Remessa em "_s + QDir::toNativeSeparators(g.ctx.PathXML) + u"\n"_s);
             imprimirRegistro(g);
         }

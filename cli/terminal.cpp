@@ -5,7 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 
@@ -124,6 +128,35 @@ void InterlocutorTerminal::aguarde(const QString& texto, int posicao, int total)
         limparBarra();
         escreverErro(texto + u"\n"_s);
     }
+}
+
+std::function<void(const QString&, TdmGerador::Momento)> sondaDeTeste(Interlocutor& pessoa) {
+    const QStringList partes = qEnvironmentVariable("DUDUV_TESTE_SONDA").split(u':');
+    if (partes.size() != 3)
+        return {};
+    const QString acao = partes[0], alvo = partes[1];
+    const TdmGerador::Momento momento = partes[2] == u"antes"_s     ? TdmGerador::Momento::Antes
+                                        : partes[2] == u"durante"_s ? TdmGerador::Momento::Durante
+                                                                    : TdmGerador::Momento::Depois;
+    const QString pasta = qEnvironmentVariable("DUDUV_TESTE_SONDA_PASTA");
+    return [&pessoa, acao, alvo, momento, pasta](const QString& arquivo, TdmGerador::Momento m) {
+        if (m != momento || arquivo.compare(alvo, Qt::CaseInsensitive) != 0)
+            return;
+        if (acao == u"cancelar"_s) {
+            std::raise(SIGINT);
+            pessoa.processarEventos();
+        } else if (acao == u"abortar"_s) {
+            std::raise(SIGKILL);
+        } else if (acao == u"pausar"_s) {
+            QFile pausado(QDir(pasta).filePath(u"pausado"_s));
+            if (pausado.open(QIODevice::WriteOnly))
+                pausado.close();
+            QElapsedTimer relogio;
+            relogio.start();
+            while (!QFileInfo::exists(QDir(pasta).filePath(u"continuar"_s)) && relogio.elapsed() < 120000)
+                QThread::msleep(20);
+        }
+    };
 }
 
 } // namespace duduv::cli

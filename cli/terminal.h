@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/gerador.h"
 #include "engine/interlocutor.h"
 
 #include <QJsonArray>
@@ -42,5 +43,13 @@ private:
 };
 
 QString semRetornos(QString texto);
+
+// The fault-injection tests' seam, off unless DUDUV_TESTE_SONDA is set to
+// "ACAO:ARQUIVO:MOMENTO": when the file ARQUIVO (e.g. "Empenho.xml") reaches MOMENTO
+// ("antes": as it starts; "durante": its temporary file open; "depois": written), ACAO
+// "cancelar" sends this process a SIGINT (Ctrl+C), "abortar" a SIGKILL (a crash), "pausar"
+// creates the file "pausado" in the folder DUDUV_TESTE_SONDA_PASTA and waits (120 s at
+// most) until a file "continuar" appears there.
+std::function<void(const QString&, TdmGerador::Momento)> sondaDeTeste(Interlocutor& pessoa);
 
 } // namespace duduv::cli

@@ -88,6 +88,14 @@ Mensagem mensagemDriverAusente() {
             true, false};
 }
 
+Mensagem mensagemBancoEmUso() {
+    return {u"Erro"_s, Icone::Erro,
+            u"O banco de dados está aberto por outro programa neste computador (outra geração da "
+            u"remessa, o programa de mesa ou a contabilidade), e o Firebird embutido não o divide entre "
+            u"processos.\rAguarde o término do outro programa ou feche-o e tente novamente."_s,
+            false, false};
+}
+
 Mensagem mensagemPastaDeTrava(const QString& pasta) {
     QString usuario = qEnvironmentVariable("USER");
     if (usuario.isEmpty())
@@ -234,6 +242,8 @@ ResultadoConexao TDM::conectar() {
     if (!r.conectado) {
         if (recusadaPelaPastaDeTrava(r.detalhe, pastaDeTrava()))
             r.mensagens.append(mensagemPastaDeTrava(pastaDeTrava()));
+        else if (r.detalhe.contains(u"Database already opened with engine instance"_s))
+            r.mensagens.append(mensagemBancoEmUso());
         r.mensagens.append(mensagemFalhaConexao());
         r.encerrarPrograma = true;
     }

@@ -44,6 +44,9 @@ Mensagem mensagemFalhaConexao();
 // Said before that message when the embedded engine cannot use its lock folder (folder
 // given with its final slash).
 Mensagem mensagemPastaDeTrava(const QString& pasta);
+// Said before that message when the embedded engine finds the database file opened by
+// another process (it keeps the file to one process).
+Mensagem mensagemBancoEmUso();
 // The message of the before-connect step when the Firebird SQL driver cannot be loaded.
 Mensagem mensagemDriverAusente();
 bool driverFirebirdDisponivel();

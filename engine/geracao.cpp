@@ -1,5 +1,7 @@
 // The generation run: the request, period, remembered choices, pre-checks, preparation, the
 // schedule and closing.
+#include "db/gravacao.h"
+#include "exclusividade.h"
 #include "gerador.h"
 #include "preverificacoes.h"
 #include "relatorios.h"
@@ -24,6 +26,15 @@ QString TdmGerador::arquivoLog() const {
 }
 
 void TdmGerador::salvarLog() {
+    // The new log takes the old one's place in one rename: a failure leaves the previous
+    // log whole, never a missing or half-written one.
+    if (CdsLog.aberto()) {
+        const QString falha = ArquivoInteiro::gravar(arquivoLog(), CdsLog.pacoteXml());
+        if (!falha.isEmpty())
+            throw Erro(u"Não foi possível substituir o arquivo de log "_s +
+                       QDir::toNativeSeparators(arquivoLog()) + u": "_s + falha + u"."_s);
+        return;
+    }
     QFile anterior(arquivoLog());
     if (anterior.exists() && !anterior.remove()) {
         const QString pasta = QFileInfo(arquivoLog()).absolutePath();
@@ -33,8 +44,6 @@ void TdmGerador::salvarLog() {
         throw Erro(u"Não foi possível substituir o arquivo de log "_s +
                    QDir::toNativeSeparators(arquivoLog()) + u": "_s + causa + u"."_s);
     }
-    if (CdsLog.aberto())
-        CdsLog.salvar(arquivoLog());
 }
 
 bool TdmGerador::carregarLog() {
@@ -93,6 +102,13 @@ TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
     // 1. Progress and cancel flag.
     atualizaProgressBar(0, 0, false);
     ctx.cancelar = false;
+
+    // One run at a time: held until the run returns, dropped by the system if it crashes.
+    const GeracaoExclusiva exclusiva(m_dm, pedido.entidade, pedido.referencia);
+    if (!exclusiva.obtida()) {
+        m_pessoa.mostrar({u"Atenção"_s, Icone::Aviso, exclusiva.recusa()});
+        return Desfecho::Recusado;
+    }
 
     // 2. The request and its period.
     definirPedido(pedido);

@@ -39,6 +39,8 @@ EscritaXml gravarXml(TdmGerador& g, const QString& XMLName, Cds& CDS, const Regr
     ArquivoInteiro arquivo(g.ctx.PathXML + XMLName);
     try {
         if (arquivo.abrir()) {
+            if (g.sonda)
+                g.sonda(XMLName, TdmGerador::Momento::Durante);
             if (!escreverSicap(arquivo, N, CDS, regras.omitirVazios, &g.ctx.cancelar)) {
                 arquivo.cancelWriting();
                 r.cancelada = true;
@@ -276,6 +278,8 @@ void TdmGerador::atualizaProgressBar(int posicao, int total, bool incr1) {
 void TdmGerador::executar(const Definicao& d) {
     if (ctx.cancelar)
         return;
+    if (sonda)
+        sonda(d.arquivo, Momento::Antes);
     CRIAR_ARQ(ctx.Tipo_Arq, d.arquivo);
     Cds& cds = m_acp.conjunto(d.conjunto);
     cds.recriar(d.layout());
@@ -286,6 +290,8 @@ void TdmGerador::executar(const Definicao& d) {
         return;
     cds.gravar();
     Fecha_arq(ctx.Tipo_Arq, d.arquivo, cds.quantidade(), cds, d.escrita);
+    if (sonda)
+        sonda(d.arquivo, Momento::Depois);
 }
 
 void TdmGerador::acrescentar(Cds& cds, const Definicao& d, const Linha& linha) {

@@ -145,7 +145,12 @@ public:
     Cds cdsVer; // revenue account list (CODRE, TIPO), reloaded by the revenue register
 
     // ---- The generation run
-    enum class Desfecho { Gerado, Interrompido, Cancelado };
+    // Recusado: another generation of this installation or database was running.
+    enum class Desfecho { Gerado, Interrompido, Cancelado, Recusado };
+    // The points of a file where the fault-injection tests act (the command-line tool's
+    // DUDUV_TESTE_SONDA): as it starts, with its temporary file open, after it ends.
+    enum class Momento { Antes, Durante, Depois };
+    std::function<void(const QString& arquivo, Momento momento)> sonda;
     void definirCronograma(Cronograma cronograma) { m_cronograma = std::move(cronograma); }
     const Cronograma& cronograma() const { return m_cronograma; }
     // The whole remittance of a request: period, remembered choices, pre-checks, the

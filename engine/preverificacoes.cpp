@@ -7,6 +7,7 @@
 #include "relatorios.h"
 #include "valores.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -108,8 +109,21 @@ bool colunasDeNivel(TdmGerador& g) {
 
 bool tabelaAuxiliar(TdmGerador& g) {
     const QString pasta = g.dm().instalacao().RetornaCaminho(u"TD");
-    if (!QFileInfo::exists(Instalacao::localizarArquivo(pasta, u"ZENTA_RECEITAS_2013.XML"_s)))
+    const QString arquivo = Instalacao::localizarArquivo(pasta, u"ZENTA_RECEITAS_2013.XML"_s);
+    if (!QFileInfo::exists(arquivo))
         return parar(g, kTabelaAuxiliar);
+    // A damaged table stops the run here, before any file, rather than in the middle of it
+    // (unreadable) or without a word (a packet of other fields leaves the court's accounts
+    // out).
+    try {
+        const Cds tabela = Cds::carregar(arquivo);
+        for (const QString& campo : {u"CODIGO"_s, u"DESCRICAO"_s, u"TIPO"_s, u"NIVEL"_s})
+            if (!tabela.temCampo(campo))
+                throw Erro(u"Arquivo "_s + QDir::toNativeSeparators(arquivo) +
+                           u" inválido: faltam os campos CODIGO, DESCRICAO, TIPO e NIVEL."_s);
+    } catch (const Erro& e) {
+        return parar(g, e.mensagem() + u"\r"_s + kTabelaAuxiliar);
+    }
     return true;
 }
 

@@ -83,6 +83,9 @@ bool escreverSicap(QIODevice& saida, const QString& nomeRegistro, const Cds& cds
             bloco.clear();
         }
     }
+    // A file without records is cancelled too, not written.
+    if (cancelado())
+        return false;
     bloco.append("</Sicap>\r\n");
     escrever(saida, bloco);
     return true;

@@ -1,0 +1,670 @@
+// Faults injected into real runs of duduv-gerar over a small installation: a Ctrl+C at every
+// file of a bimester and of a closing remittance, a process killed, a folder that turns
+// read-only, a disk that fills up, a connection refused, damaged installation files, two
+// runs at once, and the database password. After each the promise holds: every file under
+// its final name whole, no temporary file, the diary lock and the entry numbers as before
+// the run or as a complete run leaves them, the log file old or new and whole, the message
+// in Portuguese and the documented exit status.
+#include "db/conexao.h"
+#include "engine/cds.h"
+#include "engine/gerador.h"
+#include "generators/cronograma.h"
+#include "suporte/bancoteste.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QStorageInfo>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+using namespace duduv;
+using duduv::teste::InstalacaoTeste;
+
+namespace {
+
+// The registers and the run's pre-checks, plus journal lines of May and June of two
+// entities already numbered (entries 501 to 503) and a diary lock of entity 1 in March.
+const QString kJournal = uR"(
+INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (11, 1, '10.05.2018', '11111021000000000', 10, '1', 'A', 5, 0, 501);
+INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (12, 1, '10.05.2018', '11214710000000000', 10, '1', 'A', 0, 5, 501);
+INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (13, 1, '20.06.2018', '11111021000000000', 10, '1', 'B', 7, 0, 502);
+INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (14, 1, '20.06.2018', '11214710000000000', 10, '1', 'B', 0, 7, 502);
+INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (15, 2, '21.06.2018', '11111021000000000', 10, '1', 'C', 3, 0, 503);
+INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (16, 2, '21.06.2018', '11214710000000000', 10, '1', 'C', 0, 3, 503);
+UPDATE TABEMPRESA SET TRAVADIARIO = '31.03.2018' WHERE EMPRESA = 1;
+COMMIT;)"_s;
+
+QString base() {
+    return teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s) + kJournal;
+}
+
+// A log file of an earlier run, to see it kept whole or replaced whole.
+const QByteArray kLogAnterior =
+    "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+    "<FIELD attrname=\"ARQUIVO\" fieldtype=\"string\" WIDTH=\"50\"/>"
+    "<FIELD attrname=\"TIPOERRO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+    "<FIELD attrname=\"PROBLEMA\" fieldtype=\"string\" WIDTH=\"255\"/>"
+    "<FIELD attrname=\"CORRECAO\" fieldtype=\"string\" WIDTH=\"255\"/></FIELDS><PARAMS/></METADATA>"
+    "<ROWDATA><ROW ARQUIVO=\"Orgao.xml\" TIPOERRO=\"Indicativo\" PROBLEMA=\"da geração anterior\" "
+    "CORRECAO=\"nenhuma\"/></ROWDATA></DATAPACKET>\r\n";
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool escrever(const QString& caminho, const QByteArray& bytes) {
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+struct Execucao {
+    int codigo = -1; // -1: the process did not end by itself
+    QString saida, erro;
+};
+
+Execucao rodar(const QString& programa, const QStringList& argumentos,
+               const QMap<QString, QString>& variaveis = {}) {
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (auto it = variaveis.cbegin(); it != variaveis.cend(); ++it)
+        ambiente.insert(it.key(), it.value());
+    p.setProcessEnvironment(ambiente);
+    p.start(QStringLiteral(DUDUV_GERAR), QStringList{u"--programa"_s, programa} + argumentos);
+    p.waitForFinished(180000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList argumentos(const QString& bim, const QString& saida, qint64 entidade = 1) {
+    return {u"--referencia"_s, bim, u"--entidade"_s, QString::number(entidade), u"--saida"_s, saida};
+}
+
+// What a run may change in the database: the diary lock of each entity and the journal
+// lines' entry numbers.
+struct Estado {
+    QStringList travas;
+    QList<QVariant> numeros; // by line, in line order
+
+    // The numbers with each replaced by the order in which it first appears: two runs that
+    // both complete draw different numbers for the same entries.
+    QList<int> entradas() const {
+        QHash<QString, int> ordem;
+        QList<int> r;
+        for (const QVariant& n : numeros) {
+            if (n.isNull()) {
+                r << -1;
+                continue;
+            }
+            auto it = ordem.constFind(n.toString());
+            if (it == ordem.cend())
+                it = ordem.insert(n.toString(), int(ordem.size()));
+            r << *it;
+        }
+        return r;
+    }
+};
+
+Estado estado(const InstalacaoTeste& inst) {
+    Estado e;
+    TDM dm(inst.instalacao(), u"falhas-estado"_s);
+    if (!dm.conectar().conectado)
+        throw Erro(u"sem conexão para ler o estado"_s);
+    for (Consulta q = dm.consultar(u"SELECT TRAVADIARIO FROM TABEMPRESA ORDER BY EMPRESA"_s); !q.fim();
+         q.proximo())
+        e.travas << q.texto(u"TRAVADIARIO");
+    for (Consulta q = dm.consultar(u"SELECT SEQ_SAGRES FROM CONDIA_TCE ORDER BY SEQUENCIA"_s); !q.fim();
+         q.proximo())
+        e.numeros << q.valor(u"SEQ_SAGRES");
+    return e;
+}
+
+// Files left under `pasta` that are not whole: SICAP files that do not parse or do not end
+// in "</Sicap>", reports that are not a whole PDF, anything else (a temporary file).
+QStringList naoInteiros(const QString& pasta) {
+    QStringList ruins;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        const QString nome = it.fileName();
+        const QByteArray bytes = ler(caminho);
+        if (nome.endsWith(u".xml"_s)) {
+            QXmlStreamReader xml(bytes);
+            while (!xml.atEnd())
+                xml.readNext();
+            if (xml.hasError() || !bytes.startsWith("<?xml ") || !bytes.trimmed().endsWith("</Sicap>"))
+                ruins << nome + u": "_s + (xml.hasError() ? xml.errorString() : u"incompleto"_s);
+        } else if (nome.endsWith(u".pdf"_s)) {
+            if (!bytes.startsWith("%PDF") || !bytes.trimmed().endsWith("%%EOF"))
+                ruins << nome + u": PDF incompleto"_s;
+        } else {
+            ruins << nome + u": não é um arquivo da remessa"_s;
+        }
+    }
+    return ruins;
+}
+
+QStringList arquivosEm(const QString& pasta) {
+    return QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The files of a reference in the order the run writes them.
+QStringList arquivosDaReferencia(const QString& bim) {
+    static const Cronograma cronograma = geradores::cronograma();
+    std::vector<const Etapa*> etapas;
+    for (const Etapa& e : cronograma)
+        if (e.referencias.contains(bim))
+            etapas.push_back(&e);
+    const bool fechamento = bim == u"07"_s || bim == u"08"_s;
+    auto fase = [&](const Etapa* e) {
+        if (e->fase == Fase::Cadastros)
+            return 0;
+        if (e->fase == Fase::Cabecalho)
+            return 2;
+        return 1;
+    };
+    std::stable_sort(etapas.begin(), etapas.end(), [&](const Etapa* a, const Etapa* b) {
+        if (fase(a) != fase(b))
+            return fase(a) < fase(b);
+        if (fase(a) == 1 && fechamento)
+            return a->ordemFechamento < b->ordemFechamento;
+        return a->ordem < b->ordem;
+    });
+    QStringList nomes;
+    for (const Etapa* e : etapas)
+        if (!fechamento || fase(e) != 1 || e->ordemFechamento >= 0)
+            nomes << e->definicao->arquivo;
+    return nomes;
+}
+
+// An installation with the log of an earlier run, its state before any run and, from one
+// complete run on a copy of it, what a complete run leaves.
+struct Cenario {
+    explicit Cenario(const QString& referencia, const QString& sqlExtra = {})
+        : bim(referencia), inst(base() + sqlExtra) {
+        inst.instalarArquivosAuxiliares();
+        escrever(inst.pastaPrograma() + u"LOG_ZENTA.XML"_s, kLogAnterior);
+        antes = estado(inst);
+    }
+
+    QString pastaRemessa() const {
+        return saida.path() + (bim == u"00"_s ? u"/ORC_INICIAL/"_s : u"/BIM"_s + bim + u"2018/"_s);
+    }
+    Execucao rodar(const QMap<QString, QString>& variaveis = {}, qint64 entidade = 1) {
+        return ::rodar(inst.pastaPrograma(), argumentos(bim, saida.path(), entidade), variaveis);
+    }
+
+    QString bim;
+    InstalacaoTeste inst;
+    QTemporaryDir saida;
+    Estado antes;
+};
+
+struct Completo {
+    Estado depois;
+    QStringList arquivos;
+    int codigo = -1;
+};
+
+// One complete run per reference, on an installation of its own.
+const Completo& completo(const QString& bim) {
+    static QHash<QString, Completo> feitos;
+    if (!feitos.contains(bim)) {
+        Cenario c(bim);
+        Completo r;
+        r.codigo = c.rodar().codigo;
+        r.depois = estado(c.inst);
+        r.arquivos = arquivosEm(c.pastaRemessa());
+        feitos.insert(bim, r);
+    }
+    return feitos[bim];
+}
+
+// The promises after a run, whatever happened in it.
+#define VERIFICAR_PROMESSAS(c)                                                                               \
+    do {                                                                                                     \
+        const QStringList ruins = naoInteiros((c).saida.path());                                             \
+        QVERIFY2(ruins.isEmpty(), qPrintable(ruins.join(u'\n')));                                            \
+        const Estado agora = estado((c).inst);                                                               \
+        const Completo& ref = completo((c).bim);                                                             \
+        QVERIFY2(agora.travas == (c).antes.travas || agora.travas == ref.depois.travas,                      \
+                 qPrintable(agora.travas.join(u',')));                                                       \
+        QVERIFY2(agora.numeros == (c).antes.numeros || agora.entradas() == ref.depois.entradas(),            \
+                 "números de lançamento pela metade");                                                       \
+        const QByteArray log = ler((c).inst.pastaPrograma() + u"LOG_ZENTA.XML"_s);                           \
+        if (log != kLogAnterior) {                                                                           \
+            QXmlStreamReader xml(log);                                                                       \
+            while (!xml.atEnd())                                                                             \
+                xml.readNext();                                                                              \
+            QVERIFY2(!xml.hasError() && log.trimmed().endsWith("</DATAPACKET>"),                             \
+                     log.right(200).constData());                                                            \
+        }                                                                                                    \
+    } while (false)
+
+#ifdef Q_OS_LINUX
+bool comoRoot(QStringList comando, QString* erro) {
+    if (::geteuid() != 0)
+        comando = QStringList{u"sudo"_s, u"-n"_s} + comando;
+    QProcess p;
+    p.start(comando.takeFirst(), comando);
+    const bool ok = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok && erro)
+        *erro = QString::fromLocal8Bit(p.readAllStandardError()).trimmed() + p.errorString();
+    return ok;
+}
+#endif
+
+// A small tmpfs mounted over the output folder for one test (root or sudo without a
+// password), unmounted at its end.
+class DiscoMontado {
+public:
+    DiscoMontado(const QString& ponto, const QString& tamanho) : m_ponto(ponto) {
+#ifdef Q_OS_LINUX
+        m_montado = comoRoot({u"mount"_s, u"-t"_s, u"tmpfs"_s, u"-o"_s,
+                              u"size="_s + tamanho + u",mode=1777"_s, u"tmpfs"_s, ponto},
+                             &m_motivo);
+#else
+        m_motivo = u"só no Linux"_s;
+#endif
+        if (!m_montado)
+            m_motivo =
+                u"não foi possível montar um tmpfs (é preciso ser root ou ter sudo sem senha): "_s + m_motivo;
+    }
+    ~DiscoMontado() {
+#ifdef Q_OS_LINUX
+        if (m_montado)
+            comoRoot({u"umount"_s, u"-l"_s, m_ponto}, nullptr);
+#endif
+    }
+    bool montado() const {
+        return m_montado;
+    }
+    const QString& motivo() const {
+        return m_motivo;
+    }
+    bool somenteLeitura() {
+#ifdef Q_OS_LINUX
+        return comoRoot({u"mount"_s, u"-o"_s, u"remount,ro"_s, m_ponto}, &m_motivo);
+#else
+        return false;
+#endif
+    }
+    // Fills the disk with a file of its own.
+    void encher() const {
+        QFile enchimento(m_ponto + u"/enchimento"_s);
+        if (!enchimento.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray pagina(4096, 'x');
+        while (enchimento.write(pagina) == pagina.size()) {
+        }
+    }
+
+private:
+    QString m_ponto;
+    bool m_montado = false;
+    QString m_motivo;
+};
+
+// A run paused at a file (DUDUV_TESTE_SONDA "pausar"), released by `continuar()`.
+class RunPausada {
+public:
+    RunPausada(const QString& programa, const QStringList& args, const QString& arquivo,
+               const QString& momento = u"antes"_s) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(u"DUDUV_TESTE_SONDA"_s, u"pausar:"_s + arquivo + u":"_s + momento);
+        ambiente.insert(u"DUDUV_TESTE_SONDA_PASTA"_s, m_sinais.path());
+        m_processo.setProcessEnvironment(ambiente);
+        m_processo.start(QStringLiteral(DUDUV_GERAR), QStringList{u"--programa"_s, programa} + args);
+    }
+    ~RunPausada() {
+        continuar();
+        if (!m_processo.waitForFinished(60000))
+            m_processo.kill();
+    }
+    bool pausou() {
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!QFileInfo::exists(m_sinais.filePath(u"pausado"_s)) && relogio.elapsed() < 120000) {
+            if (m_processo.state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(20);
+        }
+        return QFileInfo::exists(m_sinais.filePath(u"pausado"_s));
+    }
+    void continuar() { escrever(m_sinais.filePath(u"continuar"_s), {}); }
+    Execucao terminar() {
+        continuar();
+        m_processo.waitForFinished(180000);
+        return {m_processo.exitStatus() == QProcess::NormalExit ? m_processo.exitCode() : -1,
+                QString::fromUtf8(m_processo.readAllStandardOutput()),
+                QString::fromUtf8(m_processo.readAllStandardError())};
+    }
+
+private:
+    QTemporaryDir m_sinais;
+    QProcess m_processo;
+};
+
+} // namespace
+
+class TstFalhas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cancelarEmCadaArquivo_data();
+    void cancelarEmCadaArquivo();
+    void processoMorto_data();
+    void processoMorto();
+    void umaGeracaoPorVez();
+    void corrida();
+    void conexaoRecusada();
+    void pastaQueViraSomenteLeitura();
+    void discoQueEnche();
+    void arquivosDanificados_data();
+    void arquivosDanificados();
+    void senhaEmNenhumLugar();
+};
+
+void TstFalhas::initTestCase() {
+    // The complete runs every comparison needs; their exit statuses, the fixture's problems.
+    QCOMPARE(completo(u"03"_s).codigo, 2);
+    QCOMPARE(completo(u"07"_s).codigo, 2);
+}
+
+void TstFalhas::cancelarEmCadaArquivo_data() {
+    QTest::addColumn<QString>("bim");
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("momento");
+    for (const QString& bim : {u"03"_s, u"07"_s})
+        for (const QString& arquivo : arquivosDaReferencia(bim))
+            for (const QString& momento : {u"antes"_s, u"durante"_s, u"depois"_s})
+                QTest::addRow("%s %s %s", qPrintable(bim), qPrintable(arquivo), qPrintable(momento))
+                    << bim << arquivo << momento;
+}
+
+// A Ctrl+C as each file starts, while it is written and once it is written.
+void TstFalhas::cancelarEmCadaArquivo() {
+    QFETCH(QString, bim);
+    QFETCH(QString, arquivo);
+    QFETCH(QString, momento);
+    Cenario c(bim);
+    const Execucao e = c.rodar({{u"DUDUV_TESTE_SONDA"_s, u"cancelar:"_s + arquivo + u":"_s + momento}});
+    QCOMPARE(e.codigo, 4);
+    VERIFICAR_PROMESSAS(c);
+    // The files before the cancel are there, the one cancelled only once written, none after.
+    const QStringList ordem = arquivosDaReferencia(bim);
+    const qsizetype n = ordem.indexOf(arquivo);
+    QStringList esperados;
+    for (qsizetype i = 0; i < n + (momento == u"depois"_s ? 1 : 0); ++i)
+        if (completo(bim).arquivos.contains(ordem[i]))
+            esperados << ordem[i];
+    esperados.sort();
+    QStringList gravados = arquivosEm(c.pastaRemessa()).filter(u".xml"_s);
+    QCOMPARE(gravados, esperados);
+}
+
+void TstFalhas::processoMorto_data() {
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("momento");
+    QTest::newRow("ao começar") << "Orgao.xml"
+                                << "antes";
+    QTest::newRow("depois de numerar, arquivo aberto") << "MovimentoContabil.xml"
+                                                       << "durante";
+    QTest::newRow("arquivo grande aberto") << "Empenho.xml"
+                                           << "durante";
+    QTest::newRow("no último arquivo") << "InfoRemessa.xml"
+                                       << "depois";
+}
+
+// The process killed (a crash, a power cut of the process): the lock file is released with
+// it, and what it left is whole; the next run is not refused and completes.
+void TstFalhas::processoMorto() {
+    QFETCH(QString, arquivo);
+    QFETCH(QString, momento);
+    Cenario c(u"03"_s);
+    const Execucao morta = c.rodar({{u"DUDUV_TESTE_SONDA"_s, u"abortar:"_s + arquivo + u":"_s + momento}});
+    QCOMPARE(morta.codigo, -1);
+    VERIFICAR_PROMESSAS(c);
+    const Execucao seguinte = c.rodar();
+    QCOMPARE(seguinte.codigo, 2);
+    VERIFICAR_PROMESSAS(c);
+    QCOMPARE(estado(c.inst).entradas(), completo(u"03"_s).depois.entradas());
+    QCOMPARE(arquivosEm(c.pastaRemessa()), completo(u"03"_s).arquivos);
+}
+
+// A second run while the first one runs: the same installation refuses it with the lock
+// file's text, whatever the entity; another installation over the same (embedded) database
+// is refused by the engine, said in Portuguese. The first run goes on untouched and, once
+// it ended, the second one runs.
+void TstFalhas::umaGeracaoPorVez() {
+    Cenario c(u"03"_s);
+    QTemporaryDir outraSaida;
+    RunPausada primeira(c.inst.pastaPrograma(), argumentos(u"03"_s, c.saida.path()), u"Empenho.xml"_s);
+    QVERIFY(primeira.pausou());
+
+    for (qint64 entidade : {1, 2}) {
+        const Execucao e = rodar(c.inst.pastaPrograma(), argumentos(u"03"_s, outraSaida.path(), entidade));
+        QCOMPARE(e.codigo, 6);
+        QVERIFY2(e.erro.startsWith(
+                     u"Atenção: Outra geração da remessa está em andamento nesta instalação (entidade 1, "
+                     u"referência 03, iniciada em "_s),
+                 qPrintable(e.erro));
+        QVERIFY2(e.erro.contains(u"Aguarde o término dela e gere a remessa novamente."_s),
+                 qPrintable(e.erro));
+        QVERIFY(QDir(outraSaida.path()).isEmpty());
+    }
+    // Another program folder whose VORN.INI names the same database.
+    QTemporaryDir outroPrograma;
+    QVERIFY(QFile::copy(c.inst.pastaPrograma() + u"VORN.INI"_s, outroPrograma.filePath(u"VORN.INI"_s)));
+    const Execucao outra = rodar(outroPrograma.path(), argumentos(u"03"_s, outraSaida.path()));
+    QCOMPARE(outra.codigo, 5);
+    QVERIFY2(
+        outra.erro.startsWith(u"Erro: O banco de dados está aberto por outro programa neste computador"_s),
+        qPrintable(outra.erro));
+    QVERIFY(QDir(outraSaida.path()).isEmpty());
+
+    const Execucao e = primeira.terminar();
+    QCOMPARE(e.codigo, 2);
+    VERIFICAR_PROMESSAS(c);
+    QCOMPARE(arquivosEm(c.pastaRemessa()), completo(u"03"_s).arquivos);
+    QCOMPARE(rodar(c.inst.pastaPrograma(), argumentos(u"03"_s, outraSaida.path())).codigo, 2);
+}
+
+// Two runs started together, a few times: one after the other or one refused, never both
+// at once, never the engine's refusal.
+void TstFalhas::corrida() {
+    Cenario c(u"03"_s);
+    for (int vez = 0; vez < 3; ++vez) {
+        QTemporaryDir a, b;
+        QProcess pa, pb;
+        pa.start(QStringLiteral(DUDUV_GERAR),
+                 QStringList{u"--programa"_s, c.inst.pastaPrograma()} + argumentos(u"03"_s, a.path()));
+        pb.start(QStringLiteral(DUDUV_GERAR),
+                 QStringList{u"--programa"_s, c.inst.pastaPrograma()} + argumentos(u"03"_s, b.path()));
+        QVERIFY(pa.waitForFinished(120000) && pb.waitForFinished(120000));
+        QList<int> codigos{pa.exitCode(), pb.exitCode()};
+        std::sort(codigos.begin(), codigos.end());
+        QVERIFY2(codigos == (QList<int>{2, 2}) || codigos == (QList<int>{2, 6}),
+                 qPrintable(QString::fromUtf8(pa.readAllStandardError() + pb.readAllStandardError())));
+        QVERIFY(naoInteiros(a.path()).isEmpty() && naoInteiros(b.path()).isEmpty());
+    }
+    VERIFICAR_PROMESSAS(c);
+}
+
+// Nobody listens where VORN.INI points: the connection failure, nothing written, nothing
+// changed.
+void TstFalhas::conexaoRecusada() {
+    Cenario c(u"03"_s);
+    const QByteArray vornIni = ler(c.inst.pastaPrograma() + u"VORN.INI"_s);
+    auto chaves = c.inst.chavesPadrao();
+    chaves[u"Servidor"_s] = u"127.0.0.1/3"_s;
+    c.inst.escreverVornIni(chaves);
+    const Execucao e = c.rodar();
+    QCOMPARE(e.codigo, 5);
+    QVERIFY2(
+        e.erro.startsWith(u"Erro: Erro ao Conectar com a Base de Dados!\nO Módulo será Finalizado!!\n"_s),
+        qPrintable(e.erro));
+    QVERIFY(QDir(c.saida.path()).isEmpty());
+    QCOMPARE(ler(c.inst.pastaPrograma() + u"LOG_ZENTA.XML"_s), kLogAnterior);
+    QVERIFY(escrever(c.inst.pastaPrograma() + u"VORN.INI"_s, vornIni));
+    QCOMPARE(estado(c.inst).travas, c.antes.travas);
+    QCOMPARE(estado(c.inst).numeros, c.antes.numeros);
+}
+
+// The output folder turns read-only while the run writes: the files from then on are not
+// written, each told and logged as impeditive; the run ends and closes as usual.
+void TstFalhas::pastaQueViraSomenteLeitura() {
+    Cenario c(u"03"_s);
+    DiscoMontado disco(c.saida.path(), u"4m"_s);
+    if (!disco.montado())
+        QSKIP(qPrintable(disco.motivo()));
+    RunPausada run(c.inst.pastaPrograma(), argumentos(u"03"_s, c.saida.path()), u"Empenho.xml"_s);
+    QVERIFY(run.pausou());
+    QVERIFY2(disco.somenteLeitura(), qPrintable(disco.motivo()));
+    const Execucao e = run.terminar();
+    QCOMPARE(e.codigo, 2);
+    QVERIFY2(e.erro.contains(u"Ocorreu um erro ao gerar o arquivo XML para Empenho!\nErro: "_s),
+             qPrintable(e.erro));
+    VERIFICAR_PROMESSAS(c);
+    QVERIFY(!QFileInfo::exists(c.pastaRemessa() + u"Empenho.xml"_s));
+    QVERIFY(QFileInfo::exists(c.pastaRemessa() + u"Credor.xml"_s));
+}
+
+// The output disk fills up in the middle of the run.
+void TstFalhas::discoQueEnche() {
+    Cenario c(u"03"_s);
+    DiscoMontado disco(c.saida.path(), u"1m"_s);
+    if (!disco.montado())
+        QSKIP(qPrintable(disco.motivo()));
+    RunPausada run(c.inst.pastaPrograma(), argumentos(u"03"_s, c.saida.path()), u"Empenho.xml"_s);
+    QVERIFY(run.pausou());
+    disco.encher();
+    const Execucao e = run.terminar();
+    QCOMPARE(e.codigo, 2);
+    QVERIFY2(
+        e.erro.contains(
+            u"Ocorreu um erro ao gerar o arquivo XML para Empenho!\nErro: não há espaço livre no disco"_s),
+        qPrintable(e.erro));
+    QFile::remove(c.saida.path() + u"/enchimento"_s);
+    VERIFICAR_PROMESSAS(c);
+    QVERIFY(!QFileInfo::exists(c.pastaRemessa() + u"Empenho.xml"_s));
+}
+
+void TstFalhas::arquivosDanificados_data() {
+    QTest::addColumn<QString>("arquivo"); // P program, D data, T shared tables folder
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<QString>("bim");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("mensagem");
+    const QByteArray vorn = "[VORN]\r\nAno=2018\r\n";
+    QTest::newRow("VORN.INI vazio") << "P/VORN.INI" << QByteArray() << "03" << 5
+                                    << "Erro: Erro ao Conectar com a Base de Dados!";
+    QTest::newRow("VORN.INI truncado") << "P/VORN.INI" << QByteArray("[VORN]\r\nAno=20") << "03" << 5
+                                       << "Erro: Erro ao Conectar com a Base de Dados!";
+    QTest::newRow("VORN.INI binario") << "P/VORN.INI" << QByteArray("\x00\xff\xfe[\x01VORN\x00", 11) << "03"
+                                      << 5 << "Erro: Erro ao Conectar com a Base de Dados!";
+    QTest::newRow("ZENTAPARAM.INI lixo") << "D/ZENTAPARAM.INI" << QByteArray("\x00\xff=[[[\r\nUNIDADE")
+                                         << "03" << 2 << "Aviso: Arquivos gerados com erros Impeditivos!";
+    QTest::newRow("ZENTAPARAM.INI vazio") << "D/ZENTAPARAM.INI" << QByteArray() << "03" << 2
+                                          << "Aviso: Arquivos gerados com erros Impeditivos!";
+    QTest::newRow("receitas vazio") << "T/ZENTA_RECEITAS_2013.XML" << QByteArray() << "03" << 3
+                                    << "ZENTA_RECEITAS_2013.XML inválido: ";
+    QTest::newRow("receitas truncado") << "T/ZENTA_RECEITAS_2013.XML#metade" << QByteArray() << "03" << 3
+                                       << "ZENTA_RECEITAS_2013.XML inválido: ";
+    QTest::newRow("receitas nao XML") << "T/ZENTA_RECEITAS_2013.XML" << QByteArray("isto não é XML") << "03"
+                                      << 3 << "ZENTA_RECEITAS_2013.XML inválido: ";
+    QTest::newRow("receitas campos errados")
+        << "T/ZENTA_RECEITAS_2013.XML" << kLogAnterior << "03" << 3 << "ZENTA_RECEITAS_2013.XML inválido: ";
+    QTest::newRow("receitas UTF-16") << "T/ZENTA_RECEITAS_2013.XML#utf16" << QByteArray() << "03" << 3
+                                     << "ZENTA_RECEITAS_2013.XML inválido: ";
+    QTest::newRow("metas vazio") << "D/LDOMETAS.XML" << QByteArray() << "00" << 5
+                                 << "LDOMETAS.XML inválido: ";
+    QTest::newRow("metas nao XML") << "D/LDOMETAS.XML" << QByteArray("<DATAPACKET><ROWDATA><ROW") << "00" << 5
+                                   << "LDOMETAS.XML inválido: ";
+    QTest::newRow("metas campos errados")
+        << "D/LDOMETAS.XML" << kLogAnterior << "00" << 5 << "LDOMETAS.XML inválido: ";
+    QTest::newRow("log nao XML") << "P/LOG_ZENTA.XML" << QByteArray("<DATAPACKET><ROW") << "03" << 2
+                                 << "Aviso: Arquivos gerados com erros Impeditivos!";
+    QTest::newRow("log vazio") << "P/LOG_ZENTA.XML" << QByteArray() << "03" << 2
+                               << "Aviso: Arquivos gerados com erros Impeditivos!";
+}
+
+// Damaged installation files: the run ends with its message in Portuguese and the
+// documented status, or goes on where the file is only its own; nothing half-written.
+void TstFalhas::arquivosDanificados() {
+    QFETCH(QString, arquivo);
+    QFETCH(QByteArray, conteudo);
+    QFETCH(QString, bim);
+    QFETCH(int, codigo);
+    QFETCH(QString, mensagem);
+    Cenario c(bim);
+    const QString modo = arquivo.section(u'#', 1);
+    arquivo = arquivo.section(u'#', 0, 0);
+    const QString pasta = arquivo.startsWith(u'P')   ? c.inst.pastaPrograma()
+                          : arquivo.startsWith(u'D') ? c.inst.pastaDados()
+                                                     : c.inst.pastaTabdef();
+    const QString caminho = pasta + arquivo.mid(2);
+    if (modo == u"metade"_s) {
+        const QByteArray inteiro = ler(caminho);
+        conteudo = inteiro.left(inteiro.size() / 2);
+    } else if (modo == u"utf16"_s) {
+        const QString texto = QString::fromUtf8(ler(caminho));
+        conteudo = QByteArray("\xff\xfe") +
+                   QByteArray(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2);
+    }
+    const QByteArray original = ler(caminho);
+    QVERIFY(escrever(caminho, conteudo));
+    const Execucao e = c.rodar();
+    // The state is read through the installation's settings.
+    if (arquivo.endsWith(u"VORN.INI"_s))
+        QVERIFY(escrever(caminho, original));
+    QCOMPARE(e.codigo, codigo);
+    QVERIFY2(e.erro.contains(mensagem), qPrintable(e.erro));
+    VERIFICAR_PROMESSAS(c);
+    // Stopped by a check or by the connection: before any file.
+    if (codigo == 3 || (codigo == 5 && bim == u"03"_s))
+        QVERIFY(QDir(c.saida.path()).isEmpty());
+}
+
+// The database password, recognisable, in a run that succeeds and in one whose connection
+// fails: it is nowhere in what the program printed or left.
+void TstFalhas::senhaEmNenhumLugar() {
+    const QString senha = u"Senha-Reconhecivel#4711"_s;
+    Cenario c(u"03"_s);
+    QStringList saidas;
+    const QMap<QString, QString> variaveis{{u"DUDUV_SENHA"_s, senha}};
+    for (const QStringList& extra : {QStringList{}, QStringList{u"--json"_s}}) {
+        const Execucao e =
+            rodar(c.inst.pastaPrograma(), argumentos(u"03"_s, c.saida.path()) + extra, variaveis);
+        QCOMPARE(e.codigo, 2);
+        saidas << e.saida << e.erro;
+    }
+    auto chaves = c.inst.chavesPadrao();
+    chaves[u"Servidor"_s] = u"127.0.0.1/3"_s;
+    c.inst.escreverVornIni(chaves);
+    for (const QStringList& extra : {QStringList{}, QStringList{u"--json"_s}}) {
+        const Execucao e =
+            rodar(c.inst.pastaPrograma(), argumentos(u"03"_s, c.saida.path()) + extra, variaveis);
+        QCOMPARE(e.codigo, 5);
+        saidas << e.saida << e.erro;
+    }
+    for (const QString& s : saidas)
+        QVERIFY2(!s.contains(senha), qPrintable(s));
+    for (const QString& raiz : {c.inst.raiz(), c.saida.path()}) {
+        QDirIterator it(raiz, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QByteArray bytes = ler(it.next());
+            QVERIFY2(!bytes.contains(senha.toUtf8()) && !bytes.contains(senha.toLatin1()),
+                     qPrintable(it.filePath()));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TstFalhas)
+#include "tst_falhas.moc"
