@@ -21,10 +21,23 @@ QString LinhaConsulta::texto(QStringView campo) const {
     return Consulta::textoDe(valor(campo));
 }
 
+namespace {
+std::function<void(const QString&)>& observador() {
+    static std::function<void(const QString&)> f;
+    return f;
+}
+} // namespace
+
+void Consulta::observar(std::function<void(const QString&)> f) {
+    observador() = std::move(f);
+}
+
 Consulta::Consulta(QString conexao) : m_conexao(std::move(conexao)) {}
 
 void Consulta::abrir(const QString& comando) {
     fechar();
+    if (observador())
+        observador()(comando);
     QSqlDatabase banco = QSqlDatabase::database(m_conexao, false);
     QSqlQuery query(banco);
     query.setForwardOnly(true);

@@ -78,6 +78,11 @@ public:
 
     static QString textoDe(const QVariant& valor);
 
+    // Hands every statement a Consulta runs to `observador` before it runs, until an empty
+    // function replaces it: how a benchmark lists the statements of a run to time them
+    // alone. Not for the program itself.
+    static void observar(std::function<void(const QString&)> observador);
+
 private:
     int indiceObrigatorio(QStringView campo) const;
     void refazerVisiveis();
