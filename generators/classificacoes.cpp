@@ -105,16 +105,34 @@ void recarregarListaDeContas(TdmGerador& g) {
     }
 }
 
+// The accounts of the file. Each one's name is the first valid account whose code begins
+// with the same 22 characters: one scan of the chart per account when the statement looks
+// it up, so it is looked up in nomesDasContas instead. The name depends on the code alone,
+// so leaving it out of the DISTINCT keeps the rows and their order.
 QString comandoDaContaReceita(const Contexto& c) {
     const QString e = sql::inteiro(c.Entidade);
     return u"SELECT DISTINCT (SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = "_s + e +
            u") AS EMPRESA, (SELECT CGC FROM TABEMPRESA WHERE EMPRESA =  "_s + e + u") AS CODUNDGESTORA, "_s +
            kExercicio + u" AS EXERCICIO, SUBSTRING((case "_s + kCodigoEfetivo +
-           u" end) from 1 FOR 22)  AS CODRE, "
-           u"(SELECT FIRST 1 RECTAB.NOMRE FROM RECTAB WHERE ((RECTAB.VALIDO = 'S') AND "
-           u"(SUBSTRING(RECTAB.CODRE from 1 FOR 22)  = SUBSTRING((case "_s +
-           kCodigoEfetivo + u"end) from 1 FOR 22) ))) AS NOMRE, "_s + tipoDoCodigoEfetivo() + u"FROM RECTAB A "_s +
-           kJuntaOrigem + u"WHERE "_s + kContasReportadas + u"AND "_s + sem9999e95(u"A.CODRE"_s);
+           u" end) from 1 FOR 22)  AS CODRE, "_s + tipoDoCodigoEfetivo() + u"FROM RECTAB A "_s + kJuntaOrigem +
+           u"WHERE "_s + kContasReportadas + u"AND "_s + sem9999e95(u"A.CODRE"_s);
+}
+
+// The first valid account's name per 22 first characters of its code, in the order a scan
+// of the table meets them, as the lookup's FIRST 1 without ORDER BY takes it. Keys lose
+// their trailing blanks, which the database's comparison ignores.
+QHash<QString, QString> nomesDasContas(TDM& dm) {
+    QHash<QString, QString> nomes;
+    for (Consulta q = dm.consultar(u"SELECT SUBSTRING(RECTAB.CODRE FROM 1 FOR 22) AS CHAVE, RECTAB.NOMRE FROM "
+                                   u"RECTAB WHERE RECTAB.VALIDO = 'S'"_s);
+         !q.fim(); q.proximo()) {
+        QString chave = q.texto(u"CHAVE");
+        while (chave.endsWith(u' '))
+            chave.chop(1);
+        if (!nomes.contains(chave))
+            nomes.insert(chave, q.texto(u"NOMRE"));
+    }
+    return nomes;
 }
 
 // The deduction-list row carries the four values of the record just written.
@@ -147,9 +165,19 @@ bool preencherContaReceita(TdmGerador& g, Cds& cds) {
     lista.abrir();
     recarregarListaDeContas(g);
 
+    const QHash<QString, QString> nomes = nomesDasContas(g.dm());
     g.SQL(comandoDaContaReceita(g.ctx), false);
     for (g.CdsGeral.primeiro(); !g.CdsGeral.fim(); g.CdsGeral.proximo()) {
-        g.acrescentar(cds, ContaReceita(), Linha(g, g.CdsGeral, cds));
+        const Consulta& q = g.CdsGeral;
+        QString codigo = q.texto(u"CODRE");
+        while (codigo.endsWith(u' '))
+            codigo.chop(1);
+        // A null code matches no account.
+        const QHash<QString, QString> valores = {
+            {u"EMPRESA"_s, q.texto(u"EMPRESA")},       {u"CODUNDGESTORA"_s, q.texto(u"CODUNDGESTORA")},
+            {u"EXERCICIO"_s, q.texto(u"EXERCICIO")},   {u"CODRE"_s, q.texto(u"CODRE")},
+            {u"NOMRE"_s, q.nulo(u"CODRE") ? QString() : nomes.value(codigo)}, {u"TIPO"_s, q.texto(u"TIPO")}};
+        g.acrescentar(cds, ContaReceita(), Linha(g, valores, cds));
         if (g.CdsGeral.texto(u"CODRE").startsWith(u'9'))
             acrescentarALista(lista, cds);
         if (g.ctx.cancelar)

@@ -1,6 +1,7 @@
 #include "engine/gerador.h"
 #include "generators/classificacoes.h"
 #include "generators/receitas.h"
+#include "suporte/conta_receita_literal.h"
 #include "suporte/geracao.h"
 
 #include <QDir>
@@ -60,6 +61,7 @@ private slots:
     void recursoVinculado_data();
     void recursoVinculado();
     void rubricaDespesa();
+    void contaReceitaIgualAoComandoLiteral();
     void contaReceita();
     void tabelaDoTribunalIlegivel();
     void listaQueNaoSePodeGravar();
@@ -207,6 +209,32 @@ void TstClassificacoes::cancelamento() {
         QVERIFY2(!a.gravado(*definicao), qPrintable(definicao->arquivo));
         QCOMPARE(a.bytesDaLista(), antiga);
     }
+}
+
+// Each account's name, looked up in one read of the chart, is the one the statement's
+// per-account scan finds: two valid accounts sharing the first 22 characters (the first one
+// met wins), an origin whose only account is invalid (no name), a code shorter than 22
+// characters, an account imported without origin (null code).
+void TstClassificacoes::contaReceitaIgualAoComandoLiteral() {
+    Ambiente a(u"INSERT INTO RECTAB (CODRE, NOMRE, NIVEL, TIPO, VALIDO, CODRE_ORIGEM, IMPORTADO) VALUES "
+               u"('1112.50.02.00.00.00.00.07', 'IPTU DESDOBRADO', 11, 'A', 'S', '1112.50.02.00.00.00.00.07', 'S');\n"
+               u"INSERT INTO RECTAB (CODRE, NOMRE, NIVEL, TIPO, VALIDO, CODRE_ORIGEM, IMPORTADO) VALUES "
+               u"('1722.01.09.00.00.00.00.00', 'ICMS IMPORTADO', 6, 'A', 'S', '1722.01.01.00.00.00.00.00', 'S');\n"
+               u"INSERT INTO RECTAB (CODRE, NOMRE, NIVEL, TIPO, VALIDO, CODRE_ORIGEM, IMPORTADO) VALUES "
+               u"('1113', 'CÓDIGO CURTO', 1, 'S', 'S', '1113', 'S');\n"
+               u"COMMIT;"_s);
+    const QStringList programa = Ambiente::registros(a.gerar(geradores::ContaReceita()));
+
+    Cds esperado(u"esperado"_s, geradores::ContaReceita().layout());
+    esperado.abrir();
+    a.g.SQL(teste::contaReceitaLiteral(a.g.ctx), false);
+    for (a.g.CdsGeral.primeiro(); !a.g.CdsGeral.fim(); a.g.CdsGeral.proximo())
+        a.g.acrescentar(esperado, geradores::ContaReceita(), Linha(a.g, a.g.CdsGeral, esperado));
+    const QStringList literal = Ambiente::registros(esperado);
+    QCOMPARE(programa.mid(0, literal.size()), literal);
+    QVERIFY(literal.contains(u"1112500200000000|IPTU PRINCIPAL|A|06"_s));
+    QVERIFY(literal.contains(u"1722010100000000|||06"_s));
+    QVERIFY(literal.contains(u"0000000000001113|CODIGO CURTO|S|10"_s));
 }
 
 QTEST_GUILESS_MAIN(TstClassificacoes)
