@@ -175,11 +175,19 @@ Mensagens regrasOutros(const QString& t, const Suporte& s) {
         texto += s.site.trimmed().isEmpty() ? u"."_s : u" ou pelo site \""_s + s.site + u"\" - \"Downloads\"."_s;
         return {estrutura(texto)};
     }
-    if (u.contains(u"UNABLE TO COMPLETE"_s)) {
+    // A connection the server dropped (killed, restarted) fails like one it never took.
+    if (u.contains(u"UNABLE TO COMPLETE"_s) || u.contains(u"ERROR READING DATA FROM THE CONNECTION"_s) ||
+        u.contains(u"ERROR WRITING DATA TO THE CONNECTION"_s) || u.contains(u"CONNECTION SHUTDOWN"_s)) {
         Mensagem m = atencao(u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!"_s + t);
         m.renovarConexao = true;
         return {m};
     }
+    // Another transaction holds the rows: the statement's transaction was undone whole.
+    if (u.contains(u"DEADLOCK"_s) || u.contains(u"LOCK CONFLICT"_s) || u.contains(u"UPDATE CONFLICTS"_s))
+        return {atencao(u"Outro usuário ou programa está alterando os mesmos registros do banco de dados; nada "
+                        u"desta operação foi gravado.\rAguarde o término da outra alteração e tente novamente.\r\r"
+                        u"Erro:"_s +
+                        t)};
     return {atencao(u"O seguinte erro ocorreu...\rErro:"_s + t)};
 }
 

@@ -10,6 +10,7 @@
 #include "engine/gerador.h"
 #include "generators/cronograma.h"
 #include "suporte/bancoteste.h"
+#include "suporte/execucaocli.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -23,24 +24,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace duduv;
-using duduv::teste::InstalacaoTeste;
+using namespace duduv::teste;
 
 namespace {
 
-// The registers and the run's pre-checks, plus journal lines of May and June of two
-// entities already numbered (entries 501 to 503) and a diary lock of entity 1 in March.
-const QString kJournal = uR"(
-INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (11, 1, '10.05.2018', '11111021000000000', 10, '1', 'A', 5, 0, 501);
-INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (12, 1, '10.05.2018', '11214710000000000', 10, '1', 'A', 0, 5, 501);
-INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (13, 1, '20.06.2018', '11111021000000000', 10, '1', 'B', 7, 0, 502);
-INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (14, 1, '20.06.2018', '11214710000000000', 10, '1', 'B', 0, 7, 502);
-INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (15, 2, '21.06.2018', '11111021000000000', 10, '1', 'C', 3, 0, 503);
-INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (16, 2, '21.06.2018', '11214710000000000', 10, '1', 'C', 0, 3, 503);
-UPDATE TABEMPRESA SET TRAVADIARIO = '31.03.2018' WHERE EMPRESA = 1;
-COMMIT;)"_s;
-
 QString base() {
-    return teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s) + kJournal;
+    return teste::fixture(u"registros.sql"_s) + teste::fixture(u"execucao.sql"_s) +
+           teste::fixture(u"falhas.sql"_s);
 }
 
 // A log file of an earlier run, to see it kept whole or replaced whole.
@@ -52,106 +42,6 @@ const QByteArray kLogAnterior =
     "<FIELD attrname=\"CORRECAO\" fieldtype=\"string\" WIDTH=\"255\"/></FIELDS><PARAMS/></METADATA>"
     "<ROWDATA><ROW ARQUIVO=\"Orgao.xml\" TIPOERRO=\"Indicativo\" PROBLEMA=\"da geração anterior\" "
     "CORRECAO=\"nenhuma\"/></ROWDATA></DATAPACKET>\r\n";
-
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool escrever(const QString& caminho, const QByteArray& bytes) {
-    QFile f(caminho);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-struct Execucao {
-    int codigo = -1; // -1: the process did not end by itself
-    QString saida, erro;
-};
-
-Execucao rodar(const QString& programa, const QStringList& argumentos,
-               const QMap<QString, QString>& variaveis = {}) {
-    QProcess p;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    for (auto it = variaveis.cbegin(); it != variaveis.cend(); ++it)
-        ambiente.insert(it.key(), it.value());
-    p.setProcessEnvironment(ambiente);
-    p.start(QStringLiteral(DUDUV_GERAR), QStringList{u"--programa"_s, programa} + argumentos);
-    p.waitForFinished(180000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QStringList argumentos(const QString& bim, const QString& saida, qint64 entidade = 1) {
-    return {u"--referencia"_s, bim, u"--entidade"_s, QString::number(entidade), u"--saida"_s, saida};
-}
-
-// What a run may change in the database: the diary lock of each entity and the journal
-// lines' entry numbers.
-struct Estado {
-    QStringList travas;
-    QList<QVariant> numeros; // by line, in line order
-
-    // The numbers with each replaced by the order in which it first appears: two runs that
-    // both complete draw different numbers for the same entries.
-    QList<int> entradas() const {
-        QHash<QString, int> ordem;
-        QList<int> r;
-        for (const QVariant& n : numeros) {
-            if (n.isNull()) {
-                r << -1;
-                continue;
-            }
-            auto it = ordem.constFind(n.toString());
-            if (it == ordem.cend())
-                it = ordem.insert(n.toString(), int(ordem.size()));
-            r << *it;
-        }
-        return r;
-    }
-};
-
-Estado estado(const InstalacaoTeste& inst) {
-    Estado e;
-    TDM dm(inst.instalacao(), u"falhas-estado"_s);
-    if (!dm.conectar().conectado)
-        throw Erro(u"sem conexão para ler o estado"_s);
-    for (Consulta q = dm.consultar(u"SELECT TRAVADIARIO FROM TABEMPRESA ORDER BY EMPRESA"_s); !q.fim();
-         q.proximo())
-        e.travas << q.texto(u"TRAVADIARIO");
-    for (Consulta q = dm.consultar(u"SELECT SEQ_SAGRES FROM CONDIA_TCE ORDER BY SEQUENCIA"_s); !q.fim();
-         q.proximo())
-        e.numeros << q.valor(u"SEQ_SAGRES");
-    return e;
-}
-
-// Files left under `pasta` that are not whole: SICAP files that do not parse or do not end
-// in "</Sicap>", reports that are not a whole PDF, anything else (a temporary file).
-QStringList naoInteiros(const QString& pasta) {
-    QStringList ruins;
-    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString caminho = it.next();
-        const QString nome = it.fileName();
-        const QByteArray bytes = ler(caminho);
-        if (nome.endsWith(u".xml"_s)) {
-            QXmlStreamReader xml(bytes);
-            while (!xml.atEnd())
-                xml.readNext();
-            if (xml.hasError() || !bytes.startsWith("<?xml ") || !bytes.trimmed().endsWith("</Sicap>"))
-                ruins << nome + u": "_s + (xml.hasError() ? xml.errorString() : u"incompleto"_s);
-        } else if (nome.endsWith(u".pdf"_s)) {
-            if (!bytes.startsWith("%PDF") || !bytes.trimmed().endsWith("%%EOF"))
-                ruins << nome + u": PDF incompleto"_s;
-        } else {
-            ruins << nome + u": não é um arquivo da remessa"_s;
-        }
-    }
-    return ruins;
-}
-
-QStringList arquivosEm(const QString& pasta) {
-    return QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
 
 // The files of a reference in the order the run writes them.
 QStringList arquivosDaReferencia(const QString& bim) {
@@ -308,46 +198,6 @@ private:
     QString m_ponto;
     bool m_montado = false;
     QString m_motivo;
-};
-
-// A run paused at a file (DUDUV_TESTE_SONDA "pausar"), released by `continuar()`.
-class RunPausada {
-public:
-    RunPausada(const QString& programa, const QStringList& args, const QString& arquivo,
-               const QString& momento = u"antes"_s) {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(u"DUDUV_TESTE_SONDA"_s, u"pausar:"_s + arquivo + u":"_s + momento);
-        ambiente.insert(u"DUDUV_TESTE_SONDA_PASTA"_s, m_sinais.path());
-        m_processo.setProcessEnvironment(ambiente);
-        m_processo.start(QStringLiteral(DUDUV_GERAR), QStringList{u"--programa"_s, programa} + args);
-    }
-    ~RunPausada() {
-        continuar();
-        if (!m_processo.waitForFinished(60000))
-            m_processo.kill();
-    }
-    bool pausou() {
-        QElapsedTimer relogio;
-        relogio.start();
-        while (!QFileInfo::exists(m_sinais.filePath(u"pausado"_s)) && relogio.elapsed() < 120000) {
-            if (m_processo.state() == QProcess::NotRunning)
-                return false;
-            QThread::msleep(20);
-        }
-        return QFileInfo::exists(m_sinais.filePath(u"pausado"_s));
-    }
-    void continuar() { escrever(m_sinais.filePath(u"continuar"_s), {}); }
-    Execucao terminar() {
-        continuar();
-        m_processo.waitForFinished(180000);
-        return {m_processo.exitStatus() == QProcess::NormalExit ? m_processo.exitCode() : -1,
-                QString::fromUtf8(m_processo.readAllStandardOutput()),
-                QString::fromUtf8(m_processo.readAllStandardError())};
-    }
-
-private:
-    QTemporaryDir m_sinais;
-    QProcess m_processo;
 };
 
 } // namespace

@@ -112,7 +112,16 @@ void TstTraducao::appException_data() {
     QTest::newRow("conexao perdida") << O << "Unable to complete network request to host \"srv\"."
                                      << "Atenção | FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request "
                                         "to host \"srv\".";
-    QTest::newRow("outro") << O << "deadlock" << "Atenção | O seguinte erro ocorreu...\rErro:deadlock";
+    QTest::newRow("conexao derrubada") << O << "Error reading data from the connection."
+                                       << "Atenção | FALHA DE CONEXÃO. TENTE NOVAMENTE!!Error reading data from the "
+                                          "connection.";
+    QTest::newRow("registros em uso") << O << "deadlock\nupdate conflicts with concurrent update"
+                                      << "Atenção | Outro usuário ou programa está alterando os mesmos registros do "
+                                         "banco de dados; nada desta operação foi gravado.\rAguarde o término da "
+                                         "outra alteração e tente novamente.\r\rErro:deadlock\nupdate conflicts with "
+                                         "concurrent update";
+    QTest::newRow("outro") << O << "arithmetic exception"
+                           << "Atenção | O seguinte erro ocorreu...\rErro:arithmetic exception";
     QTest::newRow("conversao") << TipoErro::Conversao << "'x' não é uma data válida"
                                << "Atenção | Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da "
                                   "faixa permitida! O seguinte Erro Ocorreu:'x' não é uma data válida";
@@ -128,7 +137,8 @@ void TstTraducao::appException() {
         QVERIFY2(junta(ms).startsWith(esperado.mid(1)), qPrintable(junta(ms)));
     else
         QCOMPARE(junta(ms), esperado);
-    const bool renova = texto.contains(u"nable to complete"_s, Qt::CaseInsensitive);
+    const bool renova = texto.contains(u"nable to complete"_s, Qt::CaseInsensitive) ||
+                        texto.contains(u"data from the connection"_s);
     QCOMPARE(!ms.isEmpty() && ms.first().renovarConexao, renova);
     if (esperado.startsWith(u"Atenção | Não foi possível inserir"_s))
         QCOMPARE(ms.first().icone, Icone::Aviso);
