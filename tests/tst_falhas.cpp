@@ -219,6 +219,8 @@ private slots:
     void arquivosDanificados_data();
     void arquivosDanificados();
     void senhaEmNenhumLugar();
+    void dadosRuins_data();
+    void dadosRuins();
 };
 
 void TstFalhas::initTestCase() {
@@ -514,6 +516,61 @@ void TstFalhas::senhaEmNenhumLugar() {
                      qPrintable(it.filePath()));
         }
     }
+}
+
+void TstFalhas::dadosRuins_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("arquivo"); // a file of the remittance and a pattern it holds,
+    QTest::addColumn<QString>("trecho");  // when the case has a rule of its own to show
+    QTest::newRow("texto maior que a largura")
+        << u"UPDATE CONDIA_TCE SET DISCRI = RPAD('HISTÓRICO ', 400, 'Ç') WHERE SEQUENCIA = 13;"
+           u"UPDATE TABFUNCAO SET NOME = RPAD('FUNÇÃO ', 100, 'X') WHERE FUNCAO = '04';"_s
+        << "MovimentoContabil.xml"
+        << "<historico>HIST[^<]{251}</historico>";
+    QTest::newRow("valores negativos")
+        << u"UPDATE CONDIA_TCE SET DEBIT = -7 WHERE SEQUENCIA = 13;"
+           u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM) VALUES (2, 16, 1, '10.05.2018', 'OR', -10);"_s
+        << "MovimentoContabil.xml"
+        << "<valor>-7.00</valor>";
+    QTest::newRow("datas fora do exercicio")
+        << u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES "
+           u"(17, 1, '10.05.2019', '11111021000000000', 10, '1', 'D', 1, 0);"
+           u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM, VADEM) VALUES (3, 17, 1, '10.05.1899', 'OR', 10);"_s
+        << QString() << QString();
+    QTest::newRow("nulos")
+        << u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO) VALUES (18, 1, '15.05.2018', "
+           u"'11111021000000000');"
+           u"INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('77', NULL);"
+           u"INSERT INTO TABPROGRAMA (PROGRAMA) VALUES ('0077');"
+           u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, TPEM) VALUES (4, 18, 1, '11.05.2018', NULL);"_s
+        << QString() << QString();
+    QTest::newRow("letras nos codigos")
+        << u"UPDATE TABEMPRESA SET CGC = 'AB.CDE.FGH/IJKL-MN' WHERE EMPRESA = 1;"
+           u"INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('AB', 'LETRAS');"
+           u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES "
+           u"(19, 1, '12.05.2018', '1111102100000000X', 10, '1', 'E', 1, 0);"_s
+        << QString() << QString();
+}
+
+// Values the layouts do not expect, from the accounting database (one fixture, one change
+// per case): the files' own rules, problems in the log; never a crash, never a malformed
+// file, the run closed as usual.
+void TstFalhas::dadosRuins() {
+    QFETCH(QString, sql);
+    QFETCH(QString, arquivo);
+    QFETCH(QString, trecho);
+    Cenario c(u"03"_s);
+    c.inst.executar(sql + u"COMMIT;"_s);
+    const Execucao e = c.rodar();
+    QCOMPARE(e.codigo, 2);
+    QVERIFY2(e.erro.startsWith(u"Aviso: Arquivos gerados com erros Impeditivos!"_s), qPrintable(e.erro));
+    const QStringList ruins = naoInteiros(c.saida.path());
+    QVERIFY2(ruins.isEmpty(), qPrintable(ruins.join(u'\n')));
+    QCOMPARE(arquivosEm(c.pastaRemessa()), completo(u"03"_s).arquivos);
+    QCOMPARE(estado(c.inst).travas, completo(u"03"_s).depois.travas);
+    if (!arquivo.isEmpty())
+        QVERIFY2(QString::fromLatin1(ler(c.pastaRemessa() + arquivo)).contains(QRegularExpression(trecho)),
+                 qPrintable(trecho));
 }
 
 QTEST_GUILESS_MAIN(TstFalhas)
