@@ -79,13 +79,17 @@ void TdmGerador::TRAVA_DIARIO(QDate data) {
 }
 
 void TdmGerador::ACERTA_ERRO() {
-    semTravaDoDiario(m_dm, ctx.Entidade, [&] {
-        m_dm.executar(
-            u"UPDATE CONPLA_TCE SET BALCO = '11111021000000000' where BALCO = '111110210000000000'"_s);
-        m_dm.executar(
-            u"UPDATE DESCON SET BALCO_TCE = '11111021000000000' where BALCO = '111110210000000000'"_s);
-        m_dm.executar(
-            u"UPDATE CONDIA_TCE SET BALCO = '11111021000000000' where BALCO = '111110210000000000'"_s);
+    // One transaction: a process killed between lifting the lock and putting it back
+    // leaves the lock as it was, not lifted.
+    m_dm.emTransacao([&] {
+        semTravaDoDiario(m_dm, ctx.Entidade, [&] {
+            m_dm.executar(
+                u"UPDATE CONPLA_TCE SET BALCO = '11111021000000000' where BALCO = '111110210000000000'"_s);
+            m_dm.executar(
+                u"UPDATE DESCON SET BALCO_TCE = '11111021000000000' where BALCO = '111110210000000000'"_s);
+            m_dm.executar(
+                u"UPDATE CONDIA_TCE SET BALCO = '11111021000000000' where BALCO = '111110210000000000'"_s);
+        });
     });
 }
 
