@@ -156,7 +156,7 @@ void TstConsultas::acertaErro_semTrava() {
 }
 
 // A correction the database refuses: the error goes on to the caller, and the entity's
-// lock is back as it was.
+// lock is back as it was, in the same transaction: the lifting is undone with it.
 void TstConsultas::acertaErro_restauraATravaQuandoFalha() {
     Ambiente a(uR"(
         UPDATE TABEMPRESA SET TRAVADIARIO = '30.04.2018' WHERE EMPRESA = 1;
@@ -175,9 +175,9 @@ void TstConsultas::acertaErro_restauraATravaQuandoFalha() {
         COMMIT;)"_s);
     QVERIFY_THROWS_EXCEPTION(ErroBanco, a.g.ACERTA_ERRO());
     QCOMPARE(a.trava(), QDate(2018, 4, 30));
-    // The lock really was lifted in between.
+    // Nothing of the lifting stays: the trigger's mark went back with the failed correction.
     QCOMPARE(a.dm.consultar(u"SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1"_s).texto(u"NOME"),
-             u"SEM TRAVA"_s);
+             u"PREFEITURA MUNICIPAL DE SÃO JOÃO"_s);
 }
 
 QTEST_GUILESS_MAIN(TstConsultas)
