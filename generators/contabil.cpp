@@ -411,18 +411,25 @@ QString comandoDoMovimento(const Contexto& c) {
                                       u" AND A.DATAE "_s + sql::ateODia(dataDoPeriodo(c.dtfim)) + u" "_s
                                 : u"WHERE EXTRACT(MONTH FROM A.DATAE) IN ("_s + sql::inteiro(c.Mes1) +
                                       u", "_s + sql::inteiro(c.Mes2) + u") "_s;
+    // Only the run's entity's lines are read (every entity's for entity 0), rather than all of
+    // them to keep the entity's afterwards.
+    const QString codigo = c.Entidade.trimmed().isEmpty() ? u"0"_s : sql::inteiro(c.Entidade);
+    const QString entidade = codigo == u"0"_s ? QString() : u"AND A.UG = "_s + codigo + u" "_s;
     auto select = [&](const QString& identificador, const QString& coluna) {
         return u"SELECT A.UG AS EMPRESA, A.SEQUENCIA AS NUMEROREGISTRO, A.SEQ_SAGRES AS "
                u"NUMEROLANCAMENTO, A.BALCO AS "
                u"CONTACONTABIL, '"_s +
                identificador + u"' AS IDENTIFICADOR, A.DATAE AS DATALANCAMENTO, A."_s + coluna +
                u" AS VALOR, A.DISCRI AS HISTORICO FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG "_s +
-               periodo + u"AND CAST(A."_s + coluna +
+               periodo + entidade + u"AND CAST(A."_s + coluna +
                u" AS NUMERIC(14,2)) <> 0 AND ((A.IE > 1) AND (A.IE <= "_s + limite + u") "_s + evento +
                u") AND (NOT A.BALCO IS NULL) "_s;
     };
-    // By entry number; inside an entry by line, debit before credit.
-    return select(u"D"_s, u"DEBIT"_s) + u"UNION "_s + select(u"C"_s, u"CREDI"_s) + u"ORDER BY 3, 2, 5 DESC"_s;
+    // By entry number; inside an entry by line, debit before credit. UNION ALL: the sides
+    // differ in IDENTIFICADOR and each gives a line (its key) at most once, the join being on
+    // the entities' key, so there is nothing for UNION's duplicate removal to drop.
+    return select(u"D"_s, u"DEBIT"_s) + u"UNION ALL "_s + select(u"C"_s, u"CREDI"_s) +
+           u"ORDER BY 3, 2, 5 DESC"_s;
 }
 
 // Gives the period's journal lines their entry numbers. Lifting the entity's journal lock,
@@ -517,7 +524,7 @@ const Definicao kMovimentoContabil{
         },
     .comando =
         [](const Contexto& c) {
-            return Comando{comandoDoMovimento(c), true};
+            return Comando{comandoDoMovimento(c), false};
         },
     .preparar = numerar,
 };

@@ -1,4 +1,6 @@
+#include "db/sqlvalor.h"
 #include "engine/gerador.h"
+#include "engine/valores.h"
 #include "generators/contabil.h"
 #include "generators/cronograma.h"
 #include "suporte/geracao.h"
@@ -57,6 +59,56 @@ const QString kDiarioTravado = uR"(
     SET TERM ; ^
     COMMIT;)"_s;
 
+// More lines around the fixture's: the other entity and an entity without a register, a
+// minute before the end of the 3rd and 6th bimesters, no account, amounts of zero and null.
+const QString kOutrasEntidades = uR"(
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, DISCRI) VALUES (201, 2, '30.06.2018 23:59:59', '11200000000000000', 10, '1.1-02', 'L', 3, 0, 'CÂMARA, ÚLTIMO MINUTO');
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, DISCRI) VALUES (202, 1, '30.06.2018 23:59:59', '51000000000000000', 10, '1.1-02', 'L2', 0, 7, 'ÚLTIMO MINUTO');
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, DISCRI) VALUES (203, 1, '20.05.2018', NULL, 10, '1.1-01', 'Z', 8, 8, 'SEM CONTA');
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, DISCRI) VALUES (204, 1, '20.05.2018', '11200000000000000', 10, '1.1-01', 'Z', 0, 0, 'ZERADA');
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, DISCRI) VALUES (205, 1, '20.05.2018', '51000000000000000', 10, '1.1-01', 'Z', NULL, 4, 'DÉBITO NULO');
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, DISCRI) VALUES (206, 9, '20.05.2018', '11200000000000000', 10, '1.1-01', 'Z', 2, 0, 'SEM CADASTRO');
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, DISCRI) VALUES (207, 2, '15.11.2018', '71000000000000000', 10, '1.1-05', 'N', 6, 6, 'CÂMARA, OS DOIS LADOS');
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, DISCRI) VALUES (208, 2, '31.12.2018 23:59:59', '11200000000000000', 34, NULL, 'FIM', 0, 9, 'CÂMARA, ENCERRAMENTO');
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, DISCRI) VALUES (209, 1, '31.12.2018 23:59:59', '51000000000000000', 34, NULL, 'FIM', 0, 9, NULL);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, DISCRI) VALUES (210, 2, '20.11.2018', '11200000000000000', 33, '8.13-23', 'F', 0, 0, 'CÂMARA, ZERADA');
+    COMMIT;)"_s;
+
+// The movement statement as first written, kept as the reference: debits and credits of
+// every entity joined by UNION, the run's entity kept afterwards by SQL's filter.
+QString movimentoLiteral(const Contexto& c) {
+    const QString limite = c.Bim == u"07"_s ? u"34"_s : u"30"_s;
+    const QString evento = c.Bim == u"06"_s ? geradores::balancete::clausulaEvento(c.Bim, u"A"_s) : QString();
+    const QString periodo = c.Bim == u"07"_s
+                                ? u"WHERE A.DATAE >= "_s + sql::data(dataDoPeriodo(c.dtini)) +
+                                      u" AND A.DATAE "_s + sql::ateODia(dataDoPeriodo(c.dtfim)) + u" "_s
+                                : u"WHERE EXTRACT(MONTH FROM A.DATAE) IN ("_s + sql::inteiro(c.Mes1) +
+                                      u", "_s + sql::inteiro(c.Mes2) + u") "_s;
+    auto select = [&](const QString& identificador, const QString& coluna) {
+        return u"SELECT A.UG AS EMPRESA, A.SEQUENCIA AS NUMEROREGISTRO, A.SEQ_SAGRES AS "
+               u"NUMEROLANCAMENTO, A.BALCO AS CONTACONTABIL, '"_s +
+               identificador + u"' AS IDENTIFICADOR, A.DATAE AS DATALANCAMENTO, A."_s + coluna +
+               u" AS VALOR, A.DISCRI AS HISTORICO FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG "_s +
+               periodo + u"AND CAST(A."_s + coluna + u" AS NUMERIC(14,2)) <> 0 AND ((A.IE > 1) AND (A.IE <= "_s +
+               limite + u") "_s + evento + u") AND (NOT A.BALCO IS NULL) "_s;
+    };
+    return select(u"D"_s, u"DEBIT"_s) + u"UNION "_s + select(u"C"_s, u"CREDI"_s) + u"ORDER BY 3, 2, 5 DESC"_s;
+}
+
+// Every row a statement leaves visible through SQL, every column ("<nulo>" for null), in order.
+QStringList linhasVisiveis(TdmGerador& g, const Comando& comando) {
+    g.SQL(comando.texto, comando.filtrar);
+    Consulta& q = g.CdsGeral;
+    QStringList linhas;
+    for (q.primeiro(); !q.fim(); q.proximo()) {
+        QStringList valores;
+        for (const QString& campo : q.campos())
+            valores << (q.nulo(campo) ? u"<nulo>"_s : campo + u"="_s + q.texto(campo));
+        linhas << valores.join(u'|');
+    }
+    return linhas;
+}
+
 // The journal fixture of the movements; each generation prepares its reference as a run does.
 struct Ambiente : teste::AmbienteGeracao {
     explicit Ambiente(const QString& sqlExtra = {})
@@ -108,6 +160,7 @@ private slots:
     void falhaNaNumeracaoNaoPerdeNada();
     void geracaoInterrompida();
     void cancelamento();
+    void igualAoComandoLiteral();
 };
 
 // Lines grouped into entries by type, date, event and key (null event and key as 0, across
@@ -302,6 +355,27 @@ void TstMovimento::cancelamento() {
     a.gerar(u"03"_s);
     QVERIFY(!QFileInfo::exists(a.arquivo()));
     QCOMPARE(a.numeros(), kNumerosDoTerceiro);
+}
+
+// The movement statement gives, after the numbering of each reference, the same rows in the
+// same order as the literal one for one entity, the other, and every entity (0).
+void TstMovimento::igualAoComandoLiteral() {
+    Ambiente a(kOutrasEntidades);
+    for (const QString& bim : {u"03"_s, u"06"_s, u"07"_s}) {
+        for (const qint64 entidade : {1, 2, 0}) {
+            const QString caso = bim + u" entidade "_s + QString::number(entidade);
+            a.preparar(bim, entidade);
+            a.g.ctx.Tipo_Arq = TdmGerador::segundoRotulo(bim);
+            const qsizetype registros = a.AmbienteGeracao::gerar(geradores::MovimentoContabil()).quantidade();
+
+            const QStringList literal = linhasVisiveis(a.g, Comando{movimentoLiteral(a.g.ctx), true});
+            QVERIFY2(!literal.isEmpty(), qPrintable(caso));
+            QCOMPARE(registros, literal.size());
+            const QStringList programa = linhasVisiveis(a.g, geradores::MovimentoContabil().comando(a.g.ctx));
+            QVERIFY2(programa == literal, qPrintable(caso + u"\n"_s + programa.join(u'\n') + u"\n---\n"_s +
+                                                    literal.join(u'\n')));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TstMovimento)
