@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <atomic>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -82,7 +83,13 @@ void Cds::fechar() {
     m_aberto = false;
 }
 
+quint64 Cds::novaVersao() {
+    static std::atomic<quint64> versoes{0};
+    return ++versoes;
+}
+
 void Cds::esvaziar() {
+    m_versao = novaVersao();
     m_linhas.clear();
     m_visiveis.clear();
     m_cursor = 0;
@@ -153,6 +160,7 @@ void Cds::gravar() {
     if (!m_editando)
         return;
     m_linhas[static_cast<size_t>(m_linhaEditada)] = empacotar(m_buffer);
+    m_versao = novaVersao();
     m_editando = false;
     if (m_filtro) {
         if (m_novo) {
@@ -175,6 +183,7 @@ void Cds::cancelar() {
     m_editando = false;
     if (m_novo) {
         m_linhas.pop_back();
+        m_versao = novaVersao();
         m_novo = false;
         m_cursor = std::max<qsizetype>(0, visiveis() - 1);
     }
@@ -249,6 +258,13 @@ void Cds::filtrar(Filtro filtro) {
     gravar();
     m_filtro = std::move(filtro);
     refazerVisiveis();
+}
+
+void Cds::filtrar(Filtro filtro, std::vector<qsizetype> visiveis) {
+    gravar();
+    m_filtro = std::move(filtro);
+    m_visiveis = std::move(visiveis);
+    m_cursor = 0;
 }
 
 void Cds::removerFiltro() {

@@ -96,7 +96,12 @@ public:
 
     using Filtro = std::function<bool(const LinhaCds&)>;
     void filtrar(Filtro filtro);
+    // The same, the rows the filter keeps (in order) already known to the caller's index.
+    void filtrar(Filtro filtro, std::vector<qsizetype> visiveis);
     void removerFiltro();
+    // Changes whenever the stored rows do (process-wide, so two states never share one):
+    // an index over the rows knows by it that it is stale.
+    quint64 versao() const { return m_versao; }
     bool filtrado() const { return static_cast<bool>(m_filtro); }
     // The n-th visible row, for readers that walk the set without moving its cursor.
     LinhaCds linhaVisivel(qsizetype n) const;
@@ -129,6 +134,8 @@ private:
     std::vector<qsizetype> m_visiveis;
     qsizetype m_cursor = 0; // position among the visible rows
     Filtro m_filtro;
+    quint64 m_versao = novaVersao();
+    static quint64 novaVersao();
 
     // Edit buffer.
     bool m_editando = false;

@@ -190,6 +190,9 @@ private:
         QString nome, tipo;
     };
     QHash<QString, Receita> m_cdsREC; // revenue catalogue cache, by the first 22 characters
+    // cdsVer's analytic accounts (code, row) sorted by code, and the cdsVer version it reflects.
+    std::vector<std::pair<QString, qsizetype>> m_analiticasVer;
+    std::optional<quint64> m_versaoAnaliticasVer;
 };
 
 // The words of the legend for a registry status: 1 success, 4 indicative, 3 no records,

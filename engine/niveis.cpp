@@ -3,6 +3,8 @@
 #include "gerador.h"
 #include "valores.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace duduv {
@@ -84,9 +86,30 @@ bool TdmGerador::SINTETICA_COM_FILHOS(QStringView codigo, QStringView nivelTexto
     if (n < 1 || n > 10)
         return false; // only levels 1 to 10 have accounts below
     const QString prefixo = codigo.left(kPrefixoReceita[n - 1]).toString();
-    cdsVer.filtrar([prefixo](const LinhaCds& l) {
-        return l.texto(u"CODRE").startsWith(prefixo) && l.texto(u"TIPO") == u"A"_s;
-    });
+    // Filtering the whole list per account is quadratic over a large chart: the analytic
+    // accounts, sorted by code once per change of the list, give the rows the filter keeps as
+    // the range of codes that start with the prefix. The filter stays on cdsVer as before.
+    cdsVer.gravar();
+    if (m_versaoAnaliticasVer != cdsVer.versao()) {
+        m_analiticasVer.clear();
+        for (qsizetype i = 0; i < cdsVer.quantidade(); ++i) {
+            const LinhaCds l(cdsVer, i);
+            if (l.texto(u"TIPO") == u"A"_s)
+                m_analiticasVer.emplace_back(l.texto(u"CODRE"), i);
+        }
+        std::sort(m_analiticasVer.begin(), m_analiticasVer.end());
+        m_versaoAnaliticasVer = cdsVer.versao();
+    }
+    std::vector<qsizetype> linhas;
+    for (auto it = std::lower_bound(m_analiticasVer.begin(), m_analiticasVer.end(), std::pair(prefixo, qsizetype{-1}));
+         it != m_analiticasVer.end() && it->first.startsWith(prefixo); ++it)
+        linhas.push_back(it->second);
+    std::sort(linhas.begin(), linhas.end());
+    cdsVer.filtrar(
+        [prefixo](const LinhaCds& l) {
+            return l.texto(u"CODRE").startsWith(prefixo) && l.texto(u"TIPO") == u"A"_s;
+        },
+        std::move(linhas));
     return cdsVer.visiveis() > 0;
 }
 

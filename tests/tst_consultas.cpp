@@ -26,6 +26,7 @@ private slots:
     void nivelDespesa();
     void receitas();
     void sinteticaComFilhos();
+    void sinteticaComFilhosSegueALista();
     void conferencias_semLancamentos();
     void travaDiario_data();
     void travaDiario();
@@ -108,6 +109,48 @@ void TstConsultas::sinteticaComFilhos() {
     QVERIFY(a.g.SINTETICA_COM_FILHOS(u"1000.00.00.00.00.00.00", u"1"));
     QVERIFY(!a.g.SINTETICA_COM_FILHOS(u"1112.50.01.00.00.00.00", u"10"));
     QVERIFY(a.g.cdsVer.filtrado()); // the filter stays on
+}
+
+// The check follows the list as it changes between calls (a row added, the list reloaded),
+// and leaves visible exactly the analytic accounts below the code, in the list's order.
+void TstConsultas::sinteticaComFilhosSegueALista() {
+    Ambiente a;
+    Cds& ver = a.g.cdsVer;
+    auto acrescentar = [&](const QString& codigo, const QString& tipo) {
+        ver.acrescentar();
+        ver.definir(u"CODRE", codigo);
+        ver.definir(u"TIPO", tipo);
+        ver.gravar();
+    };
+    auto visiveis = [&] {
+        QStringList codigos;
+        for (ver.primeiro(); !ver.fim(); ver.proximo())
+            codigos << ver.texto(u"CODRE");
+        return codigos;
+    };
+    acrescentar(u"1112.50.02.00.00.00.00"_s, u"A"_s);
+    acrescentar(u"1112.50.00.00.00.00.00"_s, u"S"_s);
+    acrescentar(u"1112.51.00.00.00.00.00"_s, u"A"_s);
+    QVERIFY(!a.g.SINTETICA_COM_FILHOS(u"1112.50.01.00.00.00.00", u"6"));
+    QVERIFY(visiveis().isEmpty());
+
+    acrescentar(u"1112.50.01.03.00.00.00"_s, u"A"_s); // added while the filter is on
+    acrescentar(u"1112.50.01.01.00.00.00"_s, u"A"_s);
+    QVERIFY(a.g.SINTETICA_COM_FILHOS(u"1112.50.01.00.00.00.00", u"6"));
+    QCOMPARE(visiveis(), (QStringList{u"1112.50.01.03.00.00.00"_s, u"1112.50.01.01.00.00.00"_s}));
+    QVERIFY(a.g.SINTETICA_COM_FILHOS(u"1112.50.00.00.00.00.00", u"5"));
+    QCOMPARE(visiveis(), (QStringList{u"1112.50.02.00.00.00.00"_s, u"1112.50.01.03.00.00.00"_s,
+                                      u"1112.50.01.01.00.00.00"_s}));
+
+    // Reloaded as the revenue register does, without the accounts below 1112.50.01.
+    const Layout layout = ver.layout();
+    ver.removerFiltro();
+    ver.recriar(layout);
+    acrescentar(u"1112.50.01.00.00.00.00"_s, u"S"_s);
+    acrescentar(u"1112.50.02.00.00.00.00"_s, u"A"_s);
+    QVERIFY(!a.g.SINTETICA_COM_FILHOS(u"1112.50.01.00.00.00.00", u"6"));
+    QVERIFY(a.g.SINTETICA_COM_FILHOS(u"1112.00.00.00.00.00.00", u"4"));
+    QCOMPARE(visiveis(), QStringList{u"1112.50.02.00.00.00.00"_s});
 }
 
 void TstConsultas::conferencias_semLancamentos() {
