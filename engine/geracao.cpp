@@ -13,14 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace duduv {
-namespace {
-
-bool fechamento(const QString& bim) {
-    return bim == u"07"_s || bim == u"08"_s;
-}
-
-} // namespace
-
 QString TdmGerador::arquivoLog() const {
     return m_dm.instalacao().pastaPrograma() + u"LOG_ZENTA.XML"_s;
 }

@@ -20,6 +20,10 @@ const QString kSecao = u"PZENTA"_s;
 
 } // namespace
 
+bool fechamento(QStringView bim) {
+    return bim == u"07" || bim == u"08";
+}
+
 Periodo periodoDaReferencia(const QString& bim, const QString& ano) {
     Periodo p;
     if (bim == u"00"_s) {

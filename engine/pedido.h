@@ -25,6 +25,8 @@ struct Periodo {
     int passos = 0;
 };
 Periodo periodoDaReferencia(const QString& bim, const QString& ano);
+// The closing remittances "07" and "08": their period is the exercise's dates, not two months.
+bool fechamento(QStringView bim);
 
 // The entity list as the generation window shows it: "SELECT * FROM TABEMPRESA ORDER BY
 // NOME ASC", each item the code with five digits, " - " and the name.

@@ -23,17 +23,7 @@ namespace {
 
 using Somas = std::array<Decimal, kSomas>;
 
-bool fechamento(const QString& bim) {
-    return bim == u"07"_s || bim == u"08"_s;
-}
 
-// Texts compare in the database without their trailing blanks.
-QString semBrancos(const QString& texto) {
-    qsizetype n = texto.size();
-    while (n > 0 && texto[n - 1] == u' ')
-        --n;
-    return texto.left(n);
-}
 
 // The period of the reference for a date column: its two months (any year), or the days
 // from dtini to dtfim, the last one whole.
@@ -102,17 +92,17 @@ std::optional<QString> partesDe(const Consulta& q) {
     for (const QString& p : kPartes) {
         if (q.nulo(p))
             return std::nullopt;
-        partes << semBrancos(q.texto(p));
+        partes << semBrancosFinais(q.texto(p));
     }
     return partes.join(QChar(0x1f));
 }
 
 QString chave(const QString& partes, const QString& codigo) {
-    return partes + QChar(0x1f) + semBrancos(codigo);
+    return partes + QChar(0x1f) + semBrancosFinais(codigo);
 }
 
 QString chaveDoVinculo(const Consulta& q) {
-    return q.texto(u"VINGRUPO") + u'|' + semBrancos(q.texto(u"VINCODIGO"));
+    return q.texto(u"VINGRUPO") + u'|' + semBrancosFinais(q.texto(u"VINCODIGO"));
 }
 
 class Calculo {
@@ -177,9 +167,9 @@ private:
             const auto vinculo = m_vinculos.constFind(chaveDoVinculo(q));
             if (!q.nulo(u"VINGRUPO") && !q.nulo(u"VINCODIGO") && vinculo != m_vinculos.cend())
                 f.codigo = *vinculo;
-            f.orcamentaria = semBrancos(q.texto(u"EXTRA")) == u"N"_s;
+            f.orcamentaria = semBrancosFinais(q.texto(u"EXTRA")) == u"N"_s;
             if (!q.nulo(u"CREDITO"))
-                f.credito = semBrancos(q.texto(u"CREDITO"));
+                f.credito = semBrancosFinais(q.texto(u"CREDITO"));
             if (!q.nulo(u"DOTAC"))
                 f.dotacao = q.decimal(u"DOTAC");
             m_fichas.insert(q.inteiro(u"FICHA"), f);
@@ -240,7 +230,7 @@ private:
             }
             if (extraordinario)
                 s[Extraordinario] += total;
-            if (semBrancos(f.codigo->left(4)) != u"0010"_s) {
+            if (semBrancosFinais(f.codigo->left(4)) != u"0010"_s) {
                 s[SuplRecVinculado] += aumento;
                 s[RedRecVinculado] -= reducao;
             }

@@ -20,9 +20,6 @@ using namespace somasreceita;
 enum Soma { Orcado, Alteracoes, NoPeriodo, AteOFim, kSomas };
 using Somas = SomasPorPrefixo<kSomas>::Valores;
 
-bool fechamento(const QString& bim) {
-    return bim == u"07"_s || bim == u"08"_s;
-}
 
 // The period of the reference on a date column: the days from dtini to dtfim in the closing
 // remittances, the months of dtini and dtfim in the bimesters (of any year: one database

@@ -17,22 +17,12 @@ using namespace Qt::StringLiterals;
 namespace duduv::geradores {
 namespace {
 
-bool fechamento(const QString& bim) {
-    return bim == u"07"_s || bim == u"08"_s;
-}
 
-// Texts compare in the database without their trailing blanks.
-QString chave(const QString& texto) {
-    qsizetype n = texto.size();
-    while (n > 0 && texto[n - 1] == u' ')
-        --n;
-    return texto.left(n);
-}
 
 // A column as DISTINCT and GROUP BY compare it: a null apart from every text.
 QString comparavel(const Consulta& q, QStringView coluna) {
     const QVariant v = q.valor(coluna);
-    return v.isNull() ? u"\x01"_s : chave(Consulta::textoDe(v));
+    return v.isNull() ? u"\x01"_s : semBrancosFinais(Consulta::textoDe(v));
 }
 
 } // namespace
@@ -49,7 +39,7 @@ struct Somas {
 };
 
 QString chaveDoDiario(const QString& conta, const QString& balco) {
-    return chave(conta) + QChar(0x1f) + chave(balco);
+    return semBrancosFinais(conta) + QChar(0x1f) + semBrancosFinais(balco);
 }
 
 // The accounts with a cash order in the reference's window, with what the file shows of

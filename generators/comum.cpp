@@ -66,4 +66,11 @@ std::optional<QString> credorDaLinha(const Linha& l) {
     return std::nullopt;
 }
 
+QString semBrancosFinais(const QString& texto) {
+    qsizetype n = texto.size();
+    while (n > 0 && texto[n - 1] == u' ')
+        --n;
+    return texto.left(n);
+}
+
 } // namespace duduv::geradores

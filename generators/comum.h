@@ -32,6 +32,9 @@ extern const QString kSemRD;
 
 // The composed commitment number of the row, from ANOEMPENHO, MESEMPENHO and `coluna`.
 QString empenhoDaLinha(const Linha& l, QStringView coluna);
+// A text as the database compares it: without its trailing blanks.
+QString semBrancosFinais(const QString& texto);
+
 // CPF or CNPJ by the creditor's type (CODTIP, CODCREDOR); any other type leaves the element
 // unset.
 std::optional<QString> credorDaLinha(const Linha& l);

@@ -18,9 +18,6 @@ using namespace Qt::StringLiterals;
 namespace duduv::geradores {
 namespace {
 
-bool fechamento(const QString& bim) {
-    return bim == u"07"_s || bim == u"08"_s;
-}
 
 // Codes compare in the database without their trailing blanks.
 QString chave(const QString& codigo) {

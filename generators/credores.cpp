@@ -67,7 +67,7 @@ void verificarDocumento(const Linha& l) {
 // One record per document written, the first row returned winning; suppliers without a
 // document all write "0", so only the first of them is written and logged.
 bool preencherCredor(TdmGerador& g, Cds& cds) {
-    const bool fechamento = g.ctx.Bim == u"07"_s || g.ctx.Bim == u"08"_s;
+    const bool fechamento = duduv::fechamento(g.ctx.Bim);
     g.SQL(comandoDoCredor(g.ctx), fechamento ? g.ctx.FiltraEntidade : true);
     QSet<QString> escritos;
     for (g.CdsGeral.primeiro(); !g.CdsGeral.fim(); g.CdsGeral.proximo()) {

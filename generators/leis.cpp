@@ -19,9 +19,6 @@ QString numeroDaAlteracao(const QString& numero) {
 
 namespace {
 
-bool fechamento(const Contexto& c) {
-    return c.Bim == u"07"_s || c.Bim == u"08"_s;
-}
 
 // The period of a closing remittance by its dates; the last day counts whole.
 QString entreAsDatas(const Contexto& c, const QString& coluna) {
@@ -30,7 +27,7 @@ QString entreAsDatas(const Contexto& c, const QString& coluna) {
 }
 
 QString noPeriodo(const Contexto& c, const QString& coluna) {
-    return fechamento(c) ? entreAsDatas(c, coluna) : noBimestre(c, coluna);
+    return fechamento(c.Bim) ? entreAsDatas(c, coluna) : noBimestre(c, coluna);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -200,7 +197,7 @@ const QString kTipoDaAlteracao =
     u"WHEN A.IE IN (8,9) THEN 13 END"_s;
 
 QString comandoDosDecretos(const Contexto& c) {
-    const QString periodo = fechamento(c) ? entreAsDatas(c, u"A.DTLAN"_s) + u" AND (A.VALOR <> 0) "_s
+    const QString periodo = fechamento(c.Bim) ? entreAsDatas(c, u"A.DTLAN"_s) + u" AND (A.VALOR <> 0) "_s
                                           : noBimestre(c, u"A.DTLAN"_s) + u" AND A.VALOR <> 0 "_s;
     return u"SELECT B.EMPRESA, C.CGC AS CODUNDGESTORA, B.VINGRUPO, B.VINCODIGO, "_s + kExercicio +
            u" AS EXERCICIO, B.EMPRESA AS CODORGAO, B.ORGAO||B.UNIDADE AS CODUNDORCAMENTARIA, B.FUNCAO AS "
@@ -239,7 +236,7 @@ const Definicao kDecretoAlteracaoOrcamentaria{
             {u"tipoAlteracao"_s, 2, u'S', 5, u"TIPOALTERACAO"},
             {u"valorAlteracao"_s, 20, u'V', 2, u"VALORALTERACAO"},
         },
-    .comando = [](const Contexto& c) { return Comando{comandoDosDecretos(c), fechamento(c) ? c.FiltraEntidade : true}; },
+    .comando = [](const Contexto& c) { return Comando{comandoDosDecretos(c), fechamento(c.Bim) ? c.FiltraEntidade : true}; },
     .verificar =
         [](const Linha& l) {
             if (l[u"CODRECVINCULADO"].trimmed().isEmpty())
