@@ -117,6 +117,9 @@ struct Definicao {
     QString arquivo;  // "Empenho.xml"; the record element is its name without ".xml"
     QString conjunto; // the record set of the layout module: "Empenhos"
     QList<Elemento> elementos;
+    // The elements that name a record (the commitment number, the account...), by which
+    // two runs' files are compared; empty: the whole record.
+    QStringList chave = {};
     RegrasEscrita escrita = {};
 
     // The statement of the file, for the run's context.

@@ -11,10 +11,14 @@ class TDM;
 // What a person asks of a generation run: the window, the command-line tool and the tests
 // all build this one value; the run derives everything else (exercise, period, the
 // entity's position in the list it remembers).
+// When a package (a zip of the remittance folder with its manifest) goes beside the folder.
+enum class PedidoPacote { Nunca, SemImpeditivos, Sempre };
+
 struct PedidoGeracao {
     QString referencia;  // "00" budget, "01".."06" bimesters, "07" and "08" closing
     qint64 entidade = 0; // 0: every entity together
     QString pasta;       // output base folder, as the person gave it
+    PedidoPacote pacote = PedidoPacote::Nunca;
 };
 
 // The period of a reference: months, first and last day (dd/mm/yyyy) and progress steps.

@@ -357,6 +357,8 @@ const Definicao kBalanceteDespesa{
             {u"aumentoMovimentoOrcamentoQdd"_s, 15, kComoEsta, 15, constante(u"0.00"_s)},
             {u"reducaoMovimentoOrcamentoQdd"_s, 15, kComoEsta, 15, constante(u"0.00"_s)},
         },
+    .chave = {u"idOrgao"_s, u"idUnidadeOrcamentaria"_s, u"idFuncao"_s, u"idSubFuncao"_s, u"idPrograma"_s,
+              u"idProjetoAtividade"_s, u"idRubricaDespesa"_s, u"idRecursoVinculado"_s},
     .preencher = preencherBalanceteDespesa,
 };
 

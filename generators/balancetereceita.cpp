@@ -341,6 +341,8 @@ const Definicao kBalanceteReceita{
              }},
             {u"caracteristicaPeculiar"_s, 3, u'S', 3, u"CARACTERISTICA"},
         },
+    .chave = {u"idOrgao"_s, u"idUnidadeOrcamentaria"_s, u"contaContabil"_s, u"idContaReceitaOrcamentaria"_s,
+              u"idRecursoVinculado"_s},
     .preencher = preencherBalanceteReceita,
 };
 

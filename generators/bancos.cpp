@@ -288,6 +288,8 @@ const Definicao kContaDisponibilidade{
             {u"saldoFonteInicial"_s, 15, u'V', 15, u"SALDOFONTEINICIAL"},
             {u"saldoFonteFinal"_s, 15, u'V', 15, u"SALDOFONTEFINAL"},
         },
+    .chave = {u"idOrgao"_s, u"idUnidadeOrcamentaria"_s, u"contaContabil"_s, u"idRecursoVinculado"_s,
+              u"banco"_s, u"agenciaBanco"_s, u"numeroContaCorrente"_s},
     .verificar =
         [](const Linha& l) {
             const QString conta = u" (Conta: "_s + l[u"NUMCONTACORRENTE"] + u")"_s;
@@ -331,6 +333,7 @@ const Definicao kConvenio{
             {u"valor"_s, 15, u'V', 2, u"VALOR"},
             {u"valorContrapartida"_s, 15, u'V', 2, u"VALORCONTRAPARTIDA"},
         },
+    .chave = {u"numero"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{comandoConvenio(c), false};

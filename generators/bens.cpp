@@ -69,6 +69,7 @@ const Definicao kBemAtivoImobilizado{
                  return percentual == u"0.00"_s ? u"0"_s : percentual;
              }},
         },
+    .chave = {u"numeroRegistroBem"_s},
     .comando = [](const Contexto& c) { return Comando{comandoDosBens(c), c.FiltraEntidade}; },
     // The record is written all the same.
     .verificar =

@@ -29,6 +29,7 @@ const Definicao kRecursoVinculado{
             {u"finalidade"_s, 255, u'S', 255, u"FINALIDADE"},
             {u"tipo"_s, 1, u'I', 1, u"TIPO"},
         },
+    .chave = {u"idRecursoVinculado"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{
@@ -69,6 +70,7 @@ const Definicao kRubricaDespesa{
             {u"numeroNivel"_s, 2, u'I', 2,
              [](const Linha& l) { return TdmGerador::NIVEL_REUBRICA_DESPESA(l[u"CATECSUB"]); }},
         },
+    .chave = {u"idRubricaDespesa"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{u"SELECT   "_s + cnpjDaEntidade(c) +
@@ -158,6 +160,7 @@ const Definicao kContaReceitaDaTabela{
             {u"tipoNivel"_s, 1, u'S', 1, u"TIPO"},
             {u"numeroNivel"_s, 2, u'I', 2, [](const Linha& l) { return ZerosEsquerda(l[u"NIVEL"], 2); }},
         },
+    .chave = {u"idContaReceitaOrcamentaria"_s},
 };
 
 bool preencherContaReceita(TdmGerador& g, Cds& cds) {
@@ -217,6 +220,7 @@ const Definicao kContaReceita{
             {u"numeroNivel"_s, 2, kComoEsta, 2,
              [](const Linha& l) { return TdmGerador::NIVEL_RECEITA(l[u"CODRE"]); }},
         },
+    .chave = {u"idContaReceitaOrcamentaria"_s},
     .verificar =
         [](const Linha& l) {
             if (l[u"CODRE"].trimmed().isEmpty())

@@ -103,6 +103,7 @@ const Definicao kCredor{
             {u"tipo"_s, 1, u'I', 1, u"TIPO"},
             {u"numeroRegistro"_s, 20, u'S', 20, u"CODIF"},
         },
+    .chave = {u"idCredor"_s},
     .verificar = verificarDocumento,
     .preencher = preencherCredor,
 };

@@ -94,6 +94,7 @@ const Definicao kDividaConsolidada{
             {u"valorReconhecido"_s, 15, u'V', 2, u"RECONHECIDO"},
             {u"saldoAtual"_s, 15, u'V', 2, u"SALDO_ATUAL"},
         },
+    .chave = {u"tipo"_s, u"documento"_s, u"idcredor"_s},
     .comando = [](const Contexto& c) { return Comando{dividas::comandoDivida(c), true}; },
     .verificar = deixarATelaAtender,
 };

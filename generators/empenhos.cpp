@@ -154,6 +154,7 @@ const Definicao kEmpenhos{
                  return tipo == u"1"_s || tipo == u"2"_s || tipo == u"3"_s ? tipo : u"1"_s;
              }},
         },
+    .chave = {u"numeroEmpenho"_s, u"sinal"_s},
     // The audit court's layout has no contract date for a commitment without a contract.
     .escrita = {.omitirVazios = {u"dataContrato"_s}},
     .comando =

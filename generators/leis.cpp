@@ -170,6 +170,7 @@ const Definicao kAlteracoesLeis{
             // The product records no additional-credit percentage for an amendment law.
             {u"percentualCreditoAdicional"_s, 10, u'S', 2, constante(u"0"_s)},
         },
+    .chave = {u"numeroLeiAlteracao"_s},
     .verificar =
         [](const Linha& l) {
             if (l[u"NUMLEIALTERACAO"].trimmed().isEmpty())

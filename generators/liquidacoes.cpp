@@ -65,6 +65,7 @@ const Definicao kLiquidacao{
             {u"referenciaMes"_s, 7, u'S', 2, u"MESREFERENCIA"},
             {u"referenciaAno"_s, 7, u'S', 4, u"ANOREFERENCIA"},
         },
+    .chave = {u"numeroEmpenho"_s, u"numeroLiquidacao"_s, u"sinal"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{execucao::comandoLiquidacao(c), true};
@@ -99,6 +100,7 @@ const Definicao kComprovanteLiquidacao{
             {u"modeloNotaFiscal"_s, 15, u'S', 15,
              [](const Linha& l) { return daNotaFiscal(l, u"MODELONOTAFISCAL"); }},
         },
+    .chave = {u"numeroEmpenho"_s, u"numeroLiquidacao"_s, u"tipoDocumento"_s, u"numeroDocumento"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{execucao::comandoComprovantes(c), true};

@@ -116,6 +116,7 @@ const Definicao kPagamento{
             {u"numeroProcesso"_s, 15, u'S', 15,
              [](const Linha& l) { return comZeros(l[u"NUMPROCESSO"], 15); }},
         },
+    .chave = {u"numeroEmpenho"_s, u"numeroPagamento"_s, u"sinal"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{execucao::comandoPagamento(c), true};
@@ -146,6 +147,7 @@ const Definicao kDepositoPagamento{
             {u"sinal"_s, 1, u'S', 1, u"SINAL"},
             {u"tipo"_s, 2, u'S', 2, u"TIPO"},
         },
+    .chave = {u"numeroEmpenho"_s, u"numeroPagamento"_s, u"numeroRegistro"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{execucao::comandoDepositos(c), true};
@@ -172,6 +174,7 @@ const Definicao kPagamentoFinanceiro{
             {u"tipoPagamento"_s, 2, kComoEsta, 2,
              [](const Linha& l) { return ZerosEsquerda(l[u"TIPOPAGAMENTO"], 2); }},
         },
+    .chave = {u"numeroEmpenho"_s, u"numeroPagamento"_s, u"numeroRegistro"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{execucao::comandoFinanceiro(c), true};

@@ -126,6 +126,7 @@ const Definicao kPpa{
     .arquivo = u"Ppa.xml"_s,
     .conjunto = u"PPA"_s,
     .elementos = elementosDoPpa(),
+    .chave = {u"idOrgao"_s, u"idUnidadeOrcamentaria"_s, u"idPrograma"_s, u"idProjetoAtividade"_s},
     .comando = [](const Contexto&) { return Comando{comandoDoPpa(), true}; },
     .verificar = verificarPpa,
 };
@@ -181,6 +182,8 @@ const Definicao kLoaDespesa{
     .arquivo = u"LoaDespesa.xml"_s,
     .conjunto = u"LoaDespesa"_s,
     .elementos = elementosDaLoaDespesa(),
+    .chave = {u"idOrgao"_s, u"idUnidadeOrcamentaria"_s, u"idFuncao"_s, u"idSubFuncao"_s, u"idPrograma"_s,
+              u"idProjetoAtividade"_s, u"idRecursoVinculado"_s, u"idRubricaDespesa"_s},
     .comando = [](const Contexto&) { return Comando{comandoDaLoaDespesa(), true}; },
 };
 
@@ -300,6 +303,7 @@ const Definicao kDeducaoOrcada{
                       [](const Linha& l) { return comoInteiro(Ret(u"I", l[u"NIVEL"], 2)); }},
                  } +
                  metasDeArrecadacao(valorArredondado()),
+    .chave = {u"idOrgao"_s, u"idRecursoVinculado"_s, u"contaContabil"_s, u"idContaReceitaOrcamentaria"_s},
 };
 
 QString comandoDaDeducao(const Contexto& c, const QString& prefixo) {
@@ -421,6 +425,7 @@ const Definicao kLoaReceita{
     .arquivo = u"LoaReceita.xml"_s,
     .conjunto = u"LoaReceita"_s,
     .elementos = elementosDaLoaReceita(),
+    .chave = {u"idOrgao"_s, u"idRecursoVinculado"_s, u"contaContabil"_s, u"idContaReceitaOrcamentaria"_s},
     .preencher = preencherLoaReceita,
 };
 

@@ -230,6 +230,8 @@ const Definicao kReceita{
     .arquivo = u"Receita.xml"_s,
     .conjunto = u"Receita"_s,
     .elementos = elementosDaReceita(),
+    .chave = {u"idOrgao"_s, u"idUnidadeOrcamentaria"_s, u"contaContabil"_s, u"idContaReceitaOrcamentaria"_s,
+              u"idCredor"_s},
     // Only accounts with some month collected are written; the registry counts them all.
     .escrita = {.registrosEscritos =
                     [](const LinhaCds& l) {

@@ -69,6 +69,7 @@ const Definicao kOrgao{
             {u"idOrgao"_s, 2, u'I', 2, u"ORGAO"},
             {u"nome"_s, 100, u'S', 100, u"NOME"},
         },
+    .chave = {u"idOrgao"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{
@@ -136,6 +137,7 @@ const Definicao kUnidade{
              }},
             {u"cnpj"_s, 14, u'I', 14, u"CNPJ"},
         },
+    .chave = {u"idOrgao"_s, u"idUnidadeOrcamentaria"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{comandoDaUnidade(c), c.Bim == u"00"_s ? true : c.FiltraEntidade};
@@ -186,6 +188,7 @@ const Definicao kFuncao{
             {u"idFuncao"_s, 2, u'I', 2, u"CODFUNCAO"},
             {u"nome"_s, 100, u'S', 100, u"NOME"},
         },
+    .chave = {u"idFuncao"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{comandoDaClassificacao(c, u"FUNCAO"_s), true};
@@ -201,6 +204,7 @@ const Definicao kSubFuncao{
             {u"idSubFuncao"_s, 3, u'I', 3, u"CODSUBFUNCAO"},
             {u"nome"_s, 100, u'S', 100, u"NOME"},
         },
+    .chave = {u"idSubFuncao"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{comandoDaClassificacao(c, u"SUBFUNCAO"_s), true};
@@ -241,6 +245,7 @@ const Definicao kPrograma{
             {u"objetivo"_s, 255, u'S', 255, u"OBJETIVO"},
             {u"publicoAlvo"_s, 255, u'S', 255, u"PUBLICOALVO"},
         },
+    .chave = {u"idPrograma"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{comandoDoPrograma(c), true};
@@ -291,6 +296,7 @@ const Definicao kProjAtiv{
             {u"identificador"_s, 2, u'I', 2, u"IDENTIFICADOR"},
             {u"nome"_s, 100, u'S', 100, u"NOME"},
         },
+    .chave = {u"idProjetoAtividade"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{comandoDoProjAtiv(c), c.Bim == u"08"_s   ? false
