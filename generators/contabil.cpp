@@ -359,47 +359,6 @@ const Definicao kBalanceteVerificacao{
 // =======================================================================================
 // Accounting movements
 
-// A key read back as the driver takes it: exact decimals as their text.
-QVariant parametro(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>().texto();
-    return v;
-}
-
-// Lines whose entry numbers are saved by one statement.
-constexpr int kLote = 128;
-
-// One statement that stores the entry numbers of up to `linhas` lines by their key, its
-// parameters typed as the columns are.
-class Gravacao {
-public:
-    Gravacao(TDM& dm, int linhas) : m_consulta(dm.Conexao()) {
-        QStringList parametros, atualizacoes;
-        for (int i = 0; i < linhas; ++i) {
-            parametros
-                << u"N%1 TYPE OF COLUMN CONDIA_TCE.SEQ_SAGRES = ?, K%1 TYPE OF COLUMN CONDIA_TCE.SEQUENCIA = ?"_s
-                       .arg(i);
-            atualizacoes << u"UPDATE CONDIA_TCE SET SEQ_SAGRES = :N%1 WHERE SEQUENCIA = :K%1;"_s.arg(i);
-        }
-        m_comando = u"EXECUTE BLOCK ("_s + parametros.join(u", "_s) + u") AS BEGIN "_s +
-                    atualizacoes.join(u' ') + u" END"_s;
-        if (!m_consulta.prepare(m_comando))
-            throw ErroBanco(m_consulta.lastError(), m_comando);
-    }
-    void definir(int i, qint64 numero, const QVariant& sequencia) {
-        m_consulta.bindValue(2 * i, numero);
-        m_consulta.bindValue(2 * i + 1, sequencia);
-    }
-    void executar() {
-        if (!m_consulta.exec())
-            throw ErroBanco(m_consulta.lastError(), m_comando);
-    }
-
-private:
-    QSqlQuery m_consulta;
-    QString m_comando;
-};
-
 QString comandoDoMovimento(const Contexto& c) {
     const QString limite = c.Bim == u"07"_s ? u"34"_s : u"30"_s;
     const QString evento = c.Bim == u"06"_s ? balancete::clausulaEvento(c.Bim, u"A"_s) : QString();
@@ -432,6 +391,12 @@ QString comandoDoMovimento(const Contexto& c) {
 // Gives the period's journal lines their entry numbers. Lifting the entity's journal lock,
 // clearing, numbering and putting the lock back are one transaction: a failure anywhere
 // leaves the database, the lock included, as it was before the call.
+//
+// Lines are ordered by type, date, event and key (null event and key as 0), and a line
+// starts an entry when one of them differs from the previous line's; each entry gets one
+// number, the entries' numbers drawn together. The database does it in one pass: the
+// entries are counted, their numbers drawn, and every line gets the dense rank of its
+// entry in that order, instead of each line being read here and written back one by one.
 void numerar(TdmGerador& g) {
     const Contexto& c = g.ctx;
     TDM& dm = g.dm();
@@ -444,63 +409,43 @@ void numerar(TdmGerador& g) {
             // entries) are drawn again; lines without a number are left alone, rewriting them
             // would change nothing.
             const QString periodo =
-                u"(DATAE >= "_s + sql::data(inicio) + u" AND DATAE "_s + sql::ateODia(fim) + u") "_s;
-            dm.executar(u"update CONDIA_TCE set SEQ_SAGRES = Null  WHERE "_s +
-                        (c.Bim == u"07"_s ? u"(IE = 33 or IE = 34) "_s : periodo) +
-                        u"AND SEQ_SAGRES IS NOT NULL"_s);
-            const Consulta linhas = dm.consultar(
-                u"SELECT A.SEQUENCIA, "
+                u"(A.DATAE >= "_s + sql::data(inicio) + u" AND A.DATAE "_s + sql::ateODia(fim) + u") "_s;
+            dm.executar(u"update CONDIA_TCE A set A.SEQ_SAGRES = Null  WHERE "_s +
+                        (c.Bim == u"07"_s ? u"(A.IE = 33 or A.IE = 34) "_s : periodo) +
+                        u"AND A.SEQ_SAGRES IS NOT NULL"_s);
+            // The lines to number: the period's, with an account of the chart, not yet numbered.
+            // EXISTS rather than a join, so a chart that repeats an account gives its lines once.
+            const QString linhas =
+                u"FROM CONDIA_TCE A WHERE "_s + periodo +
+                u"AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) "
+                u"AND EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = A.BALCO) "_s;
+            const QString entrada =
                 u"CASE WHEN A.IE < 4 THEN '1' WHEN A.IE >= 4 AND A.IE < 32 THEN '2' WHEN A.IE >= 32 THEN '3' "
-                u"ELSE '0' END AS TIPO, "
-                u"A.DATAE, COALESCE(A.EVENTO, 0) AS EVENTO, COALESCE(A.CHAVE, 0) AS CHAVE, "
-                u"CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' ELSE '3' END AS SISTEMA, "
-                u"A.SEQ_SAGRES "
-                u"FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO "
-                u"WHERE (A.DATAE >= "_s +
-                sql::data(inicio) + u" AND A.DATAE "_s + sql::ateODia(fim) + u") "_s +
-                u"AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) ORDER BY 2,3,4,5,6"_s);
-
-            // A line starts an entry when its type, date, event or key differs from the
-            // previous line's.
-            const int total = static_cast<int>(linhas.quantidade());
-            const int cSequencia = linhas.indice(u"SEQUENCIA");
-            const std::array<int, 4> cEntrada = {linhas.indice(u"TIPO"), linhas.indice(u"DATAE"),
-                                                 linhas.indice(u"EVENTO"), linhas.indice(u"CHAVE")};
-            std::vector<int> lancamento(static_cast<size_t>(total));
-            int lancamentos = 0;
-            for (int i = 0; i < total; ++i) {
-                bool novo = i == 0;
-                for (int coluna : cEntrada)
-                    novo = novo || linhas.valorNaLinha(i, coluna) != linhas.valorNaLinha(i - 1, coluna);
-                if (novo)
-                    ++lancamentos;
-                lancamento[static_cast<size_t>(i)] = lancamentos - 1;
-            }
-            // One number per entry, the entries' numbers drawn together.
-            qint64 primeiro = 0;
-            if (lancamentos > 0)
-                primeiro =
-                    dm.consultar(u"SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, "_s + sql::inteiro(lancamentos) +
-                                 u")AS INTEGER) AS COD FROM RDB$DATABASE"_s)
-                        .inteiro(u"COD") -
-                    lancamentos + 1;
+                u"ELSE '0' END, A.DATAE, COALESCE(A.EVENTO, 0), COALESCE(A.CHAVE, 0)"_s;
+            const Consulta contagem = dm.consultar(
+                u"SELECT COUNT(*) AS LANCAMENTOS, COALESCE(SUM(LINHAS), 0) AS LINHAS FROM "
+                u"(SELECT COUNT(*) AS LINHAS "_s +
+                linhas + u"GROUP BY "_s + entrada + u")"_s);
+            const qint64 lancamentos = contagem.inteiro(u"LANCAMENTOS");
+            const int total = static_cast<int>(contagem.inteiro(u"LINHAS"));
 
             const QString salvando = u"Aguarde\rSalvando Registros..."_s;
             aguarde.mostrar(salvando, 0, total);
-            // The numbers go to the database in blocks of lines, one statement per block.
-            std::optional<Gravacao> lote, resto;
-            for (int salvas = 0; salvas < total;) {
-                const int n = std::min(kLote, total - salvas);
-                std::optional<Gravacao>& gravacao = n == kLote ? lote : resto;
-                if (!gravacao)
-                    gravacao.emplace(dm, n);
-                for (int i = 0; i < n; ++i)
-                    gravacao->definir(i, primeiro + lancamento[static_cast<size_t>(salvas + i)],
-                                      parametro(linhas.valorNaLinha(salvas + i, cSequencia)));
-                gravacao->executar();
-                salvas += n;
-                aguarde.mostrar(salvando, salvas, total);
-            }
+            if (lancamentos == 0)
+                return;
+            const qint64 primeiro =
+                dm.consultar(u"SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, "_s + sql::inteiro(lancamentos) +
+                             u")AS INTEGER) AS COD FROM RDB$DATABASE"_s)
+                    .inteiro(u"COD") -
+                lancamentos + 1;
+            // The window is computed over every line before the first is written, so the
+            // lines being numbered cannot leave the source while it is read.
+            dm.executar(u"MERGE INTO CONDIA_TCE T USING (SELECT A.SEQUENCIA, DENSE_RANK() OVER (ORDER BY "_s +
+                        entrada + u") AS LANCAMENTO "_s + linhas +
+                        u") S ON T.SEQUENCIA = S.SEQUENCIA "
+                        u"WHEN MATCHED THEN UPDATE SET T.SEQ_SAGRES = "_s +
+                        sql::inteiro(primeiro - 1) + u" + S.LANCAMENTO"_s);
+            aguarde.mostrar(salvando, total, total);
         });
     });
 }

@@ -4,6 +4,7 @@
 #include "generators/contabil.h"
 #include "generators/cronograma.h"
 #include "suporte/geracao.h"
+#include "suporte/numeracao_literal.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -161,6 +162,7 @@ private slots:
     void geracaoInterrompida();
     void cancelamento();
     void igualAoComandoLiteral();
+    void numeracaoIgualALiteral();
 };
 
 // Lines grouped into entries by type, date, event and key (null event and key as 0, across
@@ -375,6 +377,50 @@ void TstMovimento::igualAoComandoLiteral() {
             QVERIFY2(programa == literal, qPrintable(caso + u"\n"_s + programa.join(u'\n') + u"\n---\n"_s +
                                                     literal.join(u'\n')));
         }
+    }
+}
+
+// Lines the numbering must group as the line-by-line reference does: no kind, kinds at the
+// edges of the entry types, the same date, event and key at two times of a day, an account
+// the chart lacks, a line numbered by an earlier period, an entity without a register.
+const QString kNumeracao = uR"(
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (301, 1, '14.05.2018', '11200000000000000', NULL, 'X', 'Q', 1, 0);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (302, 2, '14.05.2018', '51000000000000000', NULL, 'X', 'Q', 0, 1);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (303, 1, '14.05.2018', '11200000000000000', 31, 'X', 'Q', 1, 0);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (304, 1, '14.05.2018', '71000000000000000', 32, 'X', 'Q', 1, 0);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (305, 1, '15.05.2018 08:00', '11200000000000000', 10, 'X', 'T', 1, 0);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (306, 1, '15.05.2018 17:30', '51000000000000000', 10, 'X', 'T', 0, 1);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (307, 1, '15.05.2018 08:00', '71000000000000000', 10, 'X', 'T', 1, 1);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (308, 1, '16.05.2018', '99999999999999999', 10, 'X', 'U', 1, 0);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (309, 9, '16.05.2018', '11200000000000000', 10, 'X', 'U', 1, 0);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) VALUES (310, 1, '16.03.2018', '11200000000000000', 10, 'X', 'U', 1, 0, 77);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (1000001, 1, '31.05.2018 23:59:59', '11200000000000000', 10, 'X', 'V', 1, 0);
+    INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, IE, EVENTO, CHAVE, DEBIT, CREDI) VALUES (1000002, 1, '31.12.2018 23:59:59', '51000000000000000', 33, 'X', 'V', 0, 1);
+    COMMIT;)"_s;
+
+// The numbering in the database gives every line the number the line-by-line reference
+// gives it, reference after reference over the same journal (a 7th remittance renumbers
+// only the closing entries, a bimester run again draws new numbers), and draws as many.
+void TstMovimento::numeracaoIgualALiteral() {
+    Ambiente a(kOutrasEntidades + kMaio + kNumeracao + u"ALTER TABLE CONDIA_TCE ADD SEQ_ANTES INTEGER; COMMIT;"_s);
+    auto gerador = [&] {
+        return a.dm.consultar(u"SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) AS G FROM RDB$DATABASE"_s).inteiro(u"G");
+    };
+    for (const QString& bim : {u"03"_s, u"06"_s, u"07"_s, u"03"_s, u"01"_s}) {
+        a.preparar(bim);
+        // Each way numbers from the same state: the numbers and the sequence as they were.
+        a.dm.executar(u"UPDATE CONDIA_TCE SET SEQ_ANTES = SEQ_SAGRES"_s);
+        const qint64 antes = gerador();
+        geradores::MovimentoContabil().preparar(a.g);
+        const QStringList programa = a.numeros();
+        const qint64 depois = gerador();
+
+        a.dm.executar(u"UPDATE CONDIA_TCE SET SEQ_SAGRES = SEQ_ANTES"_s);
+        a.dm.executar(u"ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH "_s + QString::number(antes));
+        teste::numerarLiteral(a.dm, dataDoPeriodo(a.g.ctx.dtini), dataDoPeriodo(a.g.ctx.dtfim), bim == u"07"_s);
+        QCOMPARE(programa, a.numeros());
+        QCOMPARE(depois, gerador());
+        QVERIFY2(depois > antes, qPrintable(bim));
     }
 }
 
