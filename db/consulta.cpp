@@ -34,57 +34,68 @@ void Consulta::observar(std::function<void(const QString&)> f) {
 
 Consulta::Consulta(QString conexao) : m_conexao(std::move(conexao)) {}
 
-void Consulta::abrir(const QString& comando) {
-    fechar();
-    if (observador())
-        observador()(comando);
-    QSqlDatabase banco = QSqlDatabase::database(m_conexao, false);
-    QSqlQuery query(banco);
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.exec(comando))
-        throw ErroBanco(query.lastError(), comando);
+// The statement's columns and how each value is read back from the driver.
+class Consulta::Leitor {
+public:
+    Leitor(Consulta& consulta, const QString& comando) : m_query(QSqlDatabase::database(consulta.m_conexao, false)) {
+        if (observador())
+            observador()(comando);
+        m_query.setForwardOnly(true);
+        m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!m_query.exec(comando))
+            throw ErroBanco(m_query.lastError(), comando);
 
-    const QSqlRecord registro = query.record();
-    const int colunas = registro.count();
-    std::vector<bool> numerico(static_cast<size_t>(colunas));
-    // Qt's Firebird driver always speaks UTF-8, where a CHAR(n) comes padded with blanks to
-    // 4n bytes; the accounting product sees it as n characters, so the extra blanks go.
-    std::vector<int> larguraChar(static_cast<size_t>(colunas), -1);
-    // The driver hands a scaled integer (NUMERIC, DECIMAL) through a double, 3411104.80 as
-    // "3411104.8000000003"; rounded to the column's scale it is exact again.
-    std::vector<int> escala(static_cast<size_t>(colunas), -1);
-    for (int c = 0; c < colunas; ++c) {
-        const QSqlField campo = registro.field(c);
-        m_campos.append(campo.name());
-        m_indices.insert(campo.name().toUpper(), c);
-        // Scaled integers and NUMERIC come as exact text under the high-precision policy.
-        const int tipo = campo.metaType().id();
-        numerico[static_cast<size_t>(c)] = tipo == QMetaType::Double || tipo == QMetaType::Float;
-        constexpr int kSqlText = 452; // SQL_TEXT; the low bit marks a nullable column
-        if ((campo.typeID() & ~1) == kSqlText && campo.length() >= 4 && campo.length() % 4 == 0)
-            larguraChar[static_cast<size_t>(c)] = campo.length() / 4;
-        constexpr int kSqlLong = 496, kSqlShort = 500, kSqlInt64 = 580;
-        const int sqlType = campo.typeID() & ~1;
-        if ((sqlType == kSqlLong || sqlType == kSqlShort || sqlType == kSqlInt64) && campo.precision() > 0)
-            escala[static_cast<size_t>(c)] = campo.precision();
+        const QSqlRecord registro = m_query.record();
+        m_colunas = registro.count();
+        m_numerico.resize(static_cast<size_t>(m_colunas));
+        m_larguraChar.assign(static_cast<size_t>(m_colunas), -1);
+        m_escala.assign(static_cast<size_t>(m_colunas), -1);
+        for (int c = 0; c < m_colunas; ++c) {
+            const QSqlField campo = registro.field(c);
+            consulta.m_campos.append(campo.name());
+            consulta.m_indices.insert(campo.name().toUpper(), c);
+            // Scaled integers and NUMERIC come as exact text under the high-precision policy.
+            const int tipo = campo.metaType().id();
+            m_numerico[static_cast<size_t>(c)] = tipo == QMetaType::Double || tipo == QMetaType::Float;
+            // Qt's Firebird driver always speaks UTF-8, where a CHAR(n) comes padded with
+            // blanks to 4n bytes; the accounting product sees it as n characters, so the
+            // extra blanks go.
+            constexpr int kSqlText = 452; // SQL_TEXT; the low bit marks a nullable column
+            if ((campo.typeID() & ~1) == kSqlText && campo.length() >= 4 && campo.length() % 4 == 0)
+                m_larguraChar[static_cast<size_t>(c)] = campo.length() / 4;
+            // The driver hands a scaled integer (NUMERIC, DECIMAL) through a double,
+            // 3411104.80 as "3411104.8000000003"; rounded to the column's scale it is exact
+            // again.
+            constexpr int kSqlLong = 496, kSqlShort = 500, kSqlInt64 = 580;
+            const int sqlType = campo.typeID() & ~1;
+            if ((sqlType == kSqlLong || sqlType == kSqlShort || sqlType == kSqlInt64) && campo.precision() > 0)
+                m_escala[static_cast<size_t>(c)] = campo.precision();
+        }
+        m_comando = comando;
     }
-    while (query.next()) {
-        QVariantList linha;
-        linha.reserve(colunas);
-        for (int c = 0; c < colunas; ++c) {
-            QVariant v = query.value(c);
-            if (const int largura = larguraChar[static_cast<size_t>(c)]; largura >= 0 && !v.isNull()) {
+
+    // The next row, converted; false at the end of the result.
+    bool proxima(QVariantList& linha) {
+        if (!m_query.next()) {
+            if (m_query.lastError().isValid())
+                throw ErroBanco(m_query.lastError(), m_comando);
+            return false;
+        }
+        linha.clear();
+        linha.reserve(m_colunas);
+        for (int c = 0; c < m_colunas; ++c) {
+            QVariant v = m_query.value(c);
+            if (const int largura = m_larguraChar[static_cast<size_t>(c)]; largura >= 0 && !v.isNull()) {
                 QString t = v.toString();
                 if (t.size() > largura && t.sliced(largura).trimmed().isEmpty()) {
                     t.truncate(largura);
                     v = t;
                 }
             }
-            if (numerico[static_cast<size_t>(c)] && !v.isNull()) {
+            if (m_numerico[static_cast<size_t>(c)] && !v.isNull()) {
                 if (v.typeId() == QMetaType::QString) {
                     Decimal d = Decimal::ler(v.toString()).value_or(Decimal{});
-                    if (const int e = escala[static_cast<size_t>(c)]; e >= 0)
+                    if (const int e = m_escala[static_cast<size_t>(c)]; e >= 0)
                         d = d.arredondado(e);
                     v = QVariant::fromValue(d);
                 } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
@@ -92,13 +103,46 @@ void Consulta::abrir(const QString& comando) {
             }
             linha.append(std::move(v));
         }
-        m_linhas.push_back(std::move(linha));
+        return true;
     }
-    if (query.lastError().isValid())
-        throw ErroBanco(query.lastError(), comando);
+
+private:
+    QSqlQuery m_query;
+    QString m_comando;
+    int m_colunas = 0;
+    std::vector<bool> m_numerico;
+    std::vector<int> m_larguraChar;
+    std::vector<int> m_escala;
+};
+
+void Consulta::abrir(const QString& comando) {
+    fechar();
+    Leitor leitor(*this, comando);
+    QVariantList linha;
+    while (leitor.proxima(linha))
+        m_linhas.push_back(std::move(linha));
     m_comando = comando;
     m_aberta = true;
     refazerVisiveis();
+}
+
+void Consulta::percorrer(const QString& comando, const std::function<bool()>& aCadaLinha) {
+    fechar();
+    Leitor leitor(*this, comando);
+    m_comando = comando;
+    m_aberta = true;
+    m_linhas.resize(1);
+    m_visiveis.assign(1, 0);
+    m_cursor = 0;
+    while (leitor.proxima(m_linhas.front())) {
+        if (m_filtro && !m_filtro(LinhaConsulta(*this, 0)))
+            continue;
+        if (!aCadaLinha())
+            break;
+    }
+    // Walked: nothing is left to read.
+    m_linhas.clear();
+    m_visiveis.clear();
 }
 
 void Consulta::fechar() {

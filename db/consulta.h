@@ -39,6 +39,11 @@ public:
 
     // Runs the statement and fetches every row; raises ErroBanco when it is refused.
     void abrir(const QString& comando);
+    // Runs the statement and makes each row the current one as it is fetched, the filter
+    // applied, calling `aCadaLinha` until it returns false or the rows end. Only that row is
+    // held: for a large result read once, from start to end. Afterwards the result is
+    // empty.
+    void percorrer(const QString& comando, const std::function<bool()>& aCadaLinha);
     void fechar();
     bool aberta() const { return m_aberta; }
     const QString& comando() const { return m_comando; }
@@ -84,6 +89,7 @@ public:
     static void observar(std::function<void(const QString&)> observador);
 
 private:
+    class Leitor;
     int indiceObrigatorio(QStringView campo) const;
     void refazerVisiveis();
 

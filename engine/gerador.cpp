@@ -131,11 +131,8 @@ QString TdmGerador::pastaDump() {
     return QDir::toNativeSeparators(QDir::tempPath() + u"/TO/"_s);
 }
 
-void TdmGerador::SQL(const QString& T, bool FILTER) {
-    CdsGeral.removerFiltro();
-    CdsGeral.abrir(T);
-    if (!FILTER)
-        return;
+// The row filter of the run's entity; none for every entity ("0").
+Consulta::Filtro TdmGerador::filtroDaEntidade() {
     if (ctx.Entidade.isEmpty())
         ctx.Entidade = u"0"_s;
     bool ok = false;
@@ -143,12 +140,21 @@ void TdmGerador::SQL(const QString& T, bool FILTER) {
     if (!ok)
         throw Erro(u"Entidade inválida: \""_s + ctx.Entidade + u"\"."_s);
     if (entidade == 0)
-        return;
-    CdsGeral.filtrar([entidade](const LinhaConsulta& linha) {
+        return {};
+    return [entidade](const LinhaConsulta& linha) {
         bool valida = false;
         const qint64 empresa = linha.texto(u"EMPRESA").trimmed().toLongLong(&valida);
         return valida && empresa == entidade;
-    });
+    };
+}
+
+void TdmGerador::SQL(const QString& T, bool FILTER) {
+    CdsGeral.removerFiltro();
+    CdsGeral.abrir(T);
+    if (!FILTER)
+        return;
+    if (Consulta::Filtro filtro = filtroDaEntidade())
+        CdsGeral.filtrar(std::move(filtro));
 }
 
 void TdmGerador::CRIAR_ARQ(const QString& Tipo, const QString& arq) {
@@ -323,12 +329,17 @@ void TdmGerador::acrescentar(Cds& cds, const Definicao& d, const Linha& linha) {
 // be formatted named in one message, so one round of corrections fixes them all.
 bool TdmGerador::preencher(const Definicao& d, Cds& cds) {
     const Comando comando = d.comando(ctx);
-    SQL(comando.texto, comando.filtrar);
     constexpr int kMaximoNomeados = 20;
     QStringList invalidos;
     QSet<QString> vistos;
     int outros = 0;
-    for (CdsGeral.primeiro(); !CdsGeral.fim(); CdsGeral.proximo()) {
+    // The rows go into the records as they are fetched, so a large result is never held
+    // whole beside its records.
+    CdsGeral.removerFiltro();
+    if (comando.filtrar)
+        if (Consulta::Filtro filtro = filtroDaEntidade())
+            CdsGeral.filtrar(std::move(filtro));
+    CdsGeral.percorrer(comando.texto, [&] {
         const Linha linha(*this, CdsGeral, cds);
         try {
             if (!d.incluir || d.incluir(linha))
@@ -342,9 +353,10 @@ bool TdmGerador::preencher(const Definicao& d, Cds& cds) {
                     ++outros;
             }
         }
-        if (ctx.cancelar)
-            return false;
-    }
+        return !ctx.cancelar;
+    });
+    if (ctx.cancelar)
+        return false;
     if (!invalidos.isEmpty()) {
         QString mensagem = invalidos.join(u'\r');
         if (outros > 0)

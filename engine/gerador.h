@@ -107,6 +107,8 @@ public:
 
     // Runs T into CdsGeral; with FILTER and a non-zero entity only its rows are visible.
     void SQL(const QString& T, bool FILTER);
+    // The row filter of the run's entity; empty for every entity ("0").
+    Consulta::Filtro filtroDaEntidade();
     void CRIAR_ARQ(const QString& Tipo, const QString& arq);
     void LOG(QStringView TipoErro, const QString& Problema, const QString& correcao);
     // `regras`: what the writer does particularly for this file (its definition's).
