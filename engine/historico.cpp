@@ -80,8 +80,7 @@ Pacote ExecucaoRegistrada::lerPacote() const {
 
 Historico::Historico(QString pasta, int manter) : m_pasta(std::move(pasta)), m_manter(std::max(1, manter)) {}
 
-Historico Historico::daInstalacao(const TDM& dm) {
-    const Instalacao& inst = dm.instalacao();
+Historico Historico::daInstalacao(const Instalacao& inst) {
     QString pasta = inst.pastaPrograma() + u"historico"_s;
     int manter = kManterPadrao;
     try {
@@ -216,17 +215,17 @@ ExecucaoRegistrada Historico::registrar(const Registro& r) const {
         desfazer();
         throw Erro(u"não foi possível dar o nome "_s + nome + u" à pasta da execução em "_s + onde);
     }
-    podar();
+    podar(nome);
     return ler(nome);
 }
 
-QStringList Historico::podar() const {
+QStringList Historico::podar(const QString& guardada) const {
     QList<ExecucaoRegistrada> todas = listar();
     if (todas.size() <= m_manter)
         return {};
     // The latest complete run of each exercise, reference and entity stays.
     QSet<QString> vistas;
-    QSet<QString> protegidas;
+    QSet<QString> protegidas = {guardada};
     for (const ExecucaoRegistrada& e : todas) {
         const QString chave = e.exercicio + u'|' + e.referencia + u'|' + QString::number(e.entidade);
         if (e.completa() && !vistas.contains(chave)) {
@@ -348,7 +347,7 @@ void guardarRemessa(TdmGerador& g, const PedidoGeracao& pedido, const QDateTime&
     r.log = g.CdsLog.aberto() ? g.CdsLog.pacoteXml() : (log.abrir(), log.pacoteXml());
     r.manifesto = manifesto.json();
     r.pacote = pacote;
-    const Historico historico = Historico::daInstalacao(g.dm());
+    const Historico historico = Historico::daInstalacao(g.dm().instalacao());
     try {
         g.guarda.historico = historico.registrar(r).pasta;
     } catch (const Erro& e) {

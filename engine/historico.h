@@ -10,7 +10,7 @@
 
 namespace duduv {
 
-class TDM;
+class Instalacao;
 class TdmGerador;
 struct PedidoGeracao;
 
@@ -48,13 +48,14 @@ struct ExecucaoRegistrada {
 // settings of "ZENTAPARAM.INI" (data folder), section "HISTORICO": "PASTA" (by default
 // "historico" in the program folder) and "MANTER" (by default 100). The oldest runs go
 // first, except the latest complete run of each exercise, reference and entity, which
-// later runs compare with and check against.
+// later runs compare with and check against, and the run just kept: those stay even when
+// they alone pass the bound.
 class Historico {
 public:
     static constexpr int kManterPadrao = 100;
 
     explicit Historico(QString pasta, int manter = kManterPadrao);
-    static Historico daInstalacao(const TDM& dm);
+    static Historico daInstalacao(const Instalacao& instalacao);
 
     const QString& pasta() const { return m_pasta; }
     int manter() const { return m_manter; }
@@ -87,8 +88,9 @@ public:
     // no other run has, then removes the runs beyond the bound. Raises Erro in Portuguese
     // when the folder cannot be written; nothing of it is left then.
     ExecucaoRegistrada registrar(const Registro& registro) const;
-    // Removes the oldest runs beyond the bound; the folders that could not be removed.
-    QStringList podar() const;
+    // Removes the oldest runs beyond the bound, never `guardada` (the run just kept); the
+    // folders that could not be removed.
+    QStringList podar(const QString& guardada = {}) const;
 
 private:
     ExecucaoRegistrada ler(const QString& nome) const;
