@@ -392,11 +392,10 @@ QString comandoDoMovimento(const Contexto& c) {
 // clearing, numbering and putting the lock back are one transaction: a failure anywhere
 // leaves the database, the lock included, as it was before the call.
 //
-// Lines are ordered by type, date, event and key (null event and key as 0), and a line
-// starts an entry when one of them differs from the previous line's; each entry gets one
-// number, the entries' numbers drawn together. The database does it in one pass: the
-// entries are counted, their numbers drawn, and every line gets the dense rank of its
-// entry in that order, instead of each line being read here and written back one by one.
+// The lines are walked in order of type, date, event and key (null event and key as 0); a
+// line starts an entry when one of them differs from the previous line's, and each entry
+// draws the sequence's next value. The walk runs in the database, one statement for the
+// whole period, instead of every line being read here and written back by its key.
 void numerar(TdmGerador& g) {
     const Contexto& c = g.ctx;
     TDM& dm = g.dm();
@@ -413,39 +412,40 @@ void numerar(TdmGerador& g) {
             dm.executar(u"update CONDIA_TCE A set A.SEQ_SAGRES = Null  WHERE "_s +
                         (c.Bim == u"07"_s ? u"(A.IE = 33 or A.IE = 34) "_s : periodo) +
                         u"AND A.SEQ_SAGRES IS NOT NULL"_s);
-            // The lines to number: the period's, with an account of the chart, not yet numbered.
-            // EXISTS rather than a join, so a chart that repeats an account gives its lines once.
-            const QString linhas =
-                u"FROM CONDIA_TCE A WHERE "_s + periodo +
-                u"AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) "
-                u"AND EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = A.BALCO) "_s;
-            const QString entrada =
-                u"CASE WHEN A.IE < 4 THEN '1' WHEN A.IE >= 4 AND A.IE < 32 THEN '2' WHEN A.IE >= 32 THEN '3' "
-                u"ELSE '0' END, A.DATAE, COALESCE(A.EVENTO, 0), COALESCE(A.CHAVE, 0)"_s;
-            const Consulta contagem = dm.consultar(
-                u"SELECT COUNT(*) AS LANCAMENTOS, COALESCE(SUM(LINHAS), 0) AS LINHAS FROM "
-                u"(SELECT COUNT(*) AS LINHAS "_s +
-                linhas + u"GROUP BY "_s + entrada + u")"_s);
-            const qint64 lancamentos = contagem.inteiro(u"LANCAMENTOS");
-            const int total = static_cast<int>(contagem.inteiro(u"LINHAS"));
-
             const QString salvando = u"Aguarde\rSalvando Registros..."_s;
-            aguarde.mostrar(salvando, 0, total);
-            if (lancamentos == 0)
-                return;
-            const qint64 primeiro =
-                dm.consultar(u"SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, "_s + sql::inteiro(lancamentos) +
-                             u")AS INTEGER) AS COD FROM RDB$DATABASE"_s)
-                    .inteiro(u"COD") -
-                lancamentos + 1;
-            // The window is computed over every line before the first is written, so the
-            // lines being numbered cannot leave the source while it is read.
-            dm.executar(u"MERGE INTO CONDIA_TCE T USING (SELECT A.SEQUENCIA, DENSE_RANK() OVER (ORDER BY "_s +
-                        entrada + u") AS LANCAMENTO "_s + linhas +
-                        u") S ON T.SEQUENCIA = S.SEQUENCIA "
-                        u"WHEN MATCHED THEN UPDATE SET T.SEQ_SAGRES = "_s +
-                        sql::inteiro(primeiro - 1) + u" + S.LANCAMENTO"_s);
-            aguarde.mostrar(salvando, total, total);
+            aguarde.mostrar(salvando, 0, 0);
+            // The period's lines with an account of the chart and no number. EXISTS rather
+            // than a join, so a chart that repeats an account gives its lines once.
+            const Consulta numeradas = dm.consultar(
+                u"EXECUTE BLOCK RETURNS (LINHAS INTEGER) AS "
+                u"DECLARE K TYPE OF COLUMN CONDIA_TCE.SEQUENCIA; "
+                u"DECLARE T CHAR(1); DECLARE PT CHAR(1); "
+                u"DECLARE D TYPE OF COLUMN CONDIA_TCE.DATAE; DECLARE PD TYPE OF COLUMN CONDIA_TCE.DATAE; "
+                u"DECLARE E TYPE OF COLUMN CONDIA_TCE.EVENTO; DECLARE PE TYPE OF COLUMN CONDIA_TCE.EVENTO; "
+                u"DECLARE C TYPE OF COLUMN CONDIA_TCE.CHAVE; DECLARE PC TYPE OF COLUMN CONDIA_TCE.CHAVE; "
+                u"DECLARE N INTEGER; "
+                u"BEGIN "
+                u"LINHAS = 0; "
+                u"FOR SELECT A.SEQUENCIA, "
+                u"CASE WHEN A.IE < 4 THEN '1' WHEN A.IE >= 4 AND A.IE < 32 THEN '2' WHEN A.IE >= 32 THEN '3' "
+                u"ELSE '0' END, A.DATAE, COALESCE(A.EVENTO, 0), COALESCE(A.CHAVE, 0) "
+                u"FROM CONDIA_TCE A WHERE "_s +
+                periodo +
+                u"AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) "
+                u"AND EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = A.BALCO) "
+                u"ORDER BY 2, 3, 4, 5 INTO K, T, D, E, C DO "
+                u"BEGIN "
+                u"IF (LINHAS = 0 OR T IS DISTINCT FROM PT OR D IS DISTINCT FROM PD OR E IS DISTINCT FROM PE "
+                u"OR C IS DISTINCT FROM PC) THEN "
+                u"N = CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1) AS INTEGER); "
+                u"UPDATE CONDIA_TCE SET SEQ_SAGRES = :N WHERE SEQUENCIA = :K; "
+                u"PT = T; PD = D; PE = E; PC = C; "
+                u"LINHAS = LINHAS + 1; "
+                u"END "
+                u"SUSPEND; "
+                u"END"_s);
+            const int linhas = static_cast<int>(numeradas.inteiro(u"LINHAS"));
+            aguarde.mostrar(salvando, linhas, linhas);
         });
     });
 }

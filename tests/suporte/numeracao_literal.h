@@ -9,9 +9,9 @@
 #include <vector>
 
 // The numbering of the journal lines as the accounting product's generator does it: the
-// period's lines read in order, a new entry where type, date, event or key changes, the
-// entries' numbers drawn together and each line written back by its key. The reference the
-// program's one-pass numbering must equal.
+// period's lines read in order, a new entry where type, date, event or key changes, each
+// entry drawing the sequence's next value, and each line written back by its key. The
+// reference the program's numbering in the database must equal.
 namespace duduv::teste {
 
 using namespace Qt::StringLiterals;
@@ -47,16 +47,15 @@ inline void numerarLiteral(TDM& dm, QDate inicio, QDate fim, bool setima) {
                 ++lancamentos;
             lancamento[static_cast<size_t>(i)] = lancamentos - 1;
         }
-        if (lancamentos == 0)
-            return;
-        const qint64 primeiro =
-            dm.consultar(u"SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, "_s + sql::inteiro(lancamentos) +
-                         u")AS INTEGER) AS COD FROM RDB$DATABASE"_s)
-                .inteiro(u"COD") -
-            lancamentos + 1;
+        // Each entry draws the sequence's next value as its first line comes.
+        std::vector<qint64> numero;
+        for (qint64 k = 0; k < lancamentos; ++k)
+            numero.push_back(dm.consultar(u"SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1)AS INTEGER) AS COD "
+                                          u"FROM RDB$DATABASE"_s)
+                                 .inteiro(u"COD"));
         for (qsizetype i = 0; i < total; ++i)
             dm.executar(u"UPDATE CONDIA_TCE SET SEQ_SAGRES = ? WHERE SEQUENCIA = ?"_s,
-                        {primeiro + lancamento[static_cast<size_t>(i)],
+                        {numero[static_cast<size_t>(lancamento[static_cast<size_t>(i)])],
                          linhas.valorNaLinha(i, cSequencia).value<Decimal>().texto()});
     });
 }
