@@ -2,8 +2,12 @@
 // as the window: for schedulers and for people who work on a terminal.
 #include "db/conexao.h"
 #include "db/idioma.h"
+#include "db/plataforma.h"
+#include "engine/autoverificacao.h"
+#include "engine/comparacao.h"
 #include "engine/exclusividade.h"
 #include "engine/gerador.h"
+#include "engine/historico.h"
 #include "engine/valores.h"
 #include "generators/cronograma.h"
 #include "terminal.h"
@@ -18,7 +22,6 @@
 #include <QTextStream>
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace duduv;
@@ -43,6 +46,23 @@ const char* kAjuda =
     "  --json               imprime um documento JSON com o resultado em vez da tabela (veja\n"
     "                       abaixo)\n"
     "  --listar-entidades   lista as entidades como a janela de geração as mostra\n"
+    "  --verificar PASTA    autoverificação de uma pasta de remessa já gerada (sem banco): a\n"
+    "                       declaração, CR LF, a raiz, os registros, a ordem, a largura e o tipo\n"
+    "                       de cada valor pelo leiaute, e os empenhos citados e as somas de\n"
+    "                       liquidações e pagamentos por empenho; com --referencia RR confere os\n"
+    "                       arquivos que faltam mesmo sem o InfoRemessa.xml. Código de saída 0\n"
+    "                       sem falhas, 1 com falhas, 5 se a pasta não é uma remessa\n"
+    "  --anteriores PASTA   (com --verificar, repetível) a pasta de uma remessa anterior do mesmo\n"
+    "                       exercício e entidade; sem ela, as pastas de remessa ao lado da\n"
+    "                       verificada\n"
+    "  --pacote             gera o pacote (PASTA.zip ao lado da subpasta, com o MANIFESTO.json)\n"
+    "                       também quando a remessa tem problemas impeditivos; sem a opção, só\n"
+    "                       quando não tem\n"
+    "  --historico          lista as gerações guardadas no histórico da instalação (todas, ou\n"
+    "                       as de --referencia e --entidade), da mais nova para a mais antiga\n"
+    "  --comparar           com --saida, compara a geração com a anterior da mesma referência e\n"
+    "                       entidade; sem --saida, compara as duas últimas gerações de\n"
+    "                       --referencia e --entidade guardadas no histórico\n"
     "  -h, --help           mostra esta ajuda\n"
     "\n"
     "Código de saída: 0 gerada sem problemas; 1 com problemas indicativos; 2 com problemas\n"
@@ -151,11 +171,122 @@ void imprimirRegistro(TdmGerador& g) {
         linha(l);
 }
 
+// --verificar: a folder already written, checked without the database. The verdict and
+// the findings, or JSON; 0 clean, 1 findings, 5 not a remittance folder.
+QJsonObject jsonDaVerificacao(const Autoverificacao& v) {
+    QJsonArray achados;
+    for (const Achado& a : v.achados)
+        achados.append(QJsonObject{{u"ARQUIVO"_s, a.arquivo},
+                                   {u"linha"_s, a.linha},
+                                   {u"PROBLEMA"_s, textoDoAchado(a)},
+                                   {u"CORRECAO"_s, a.correcao}});
+    return QJsonObject{{u"pasta"_s, v.pasta},
+                       {u"remessa"_s, v.remessa},
+                       {u"referencia"_s, v.referencia},
+                       {u"exercicio"_s, v.exercicio},
+                       {u"limpa"_s, v.limpa()},
+                       {u"veredito"_s, v.veredito()},
+                       {u"verificados"_s, QJsonArray::fromStringList(v.verificados)},
+                       {u"naoVerificado"_s, QJsonArray::fromStringList(v.naoVerificado)},
+                       {u"achados"_s, achados}};
+}
+
+int verificarPasta(const QString& pasta, const QString& referencia, QStringList anteriores, bool emJson) {
+    if (anteriores.isEmpty())
+        anteriores = remessasVizinhas(pasta);
+    const Autoverificacao v = verificarRemessa(geradores::cronograma(), {pasta, referencia, anteriores});
+    const int codigo = !v.remessa ? Falha : v.achados.isEmpty() ? Sucesso : Indicativos;
+    if (emJson) {
+        QJsonObject o = jsonDaVerificacao(v);
+        o.insert(u"codigoSaida"_s, codigo);
+        escrever(stdout, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
+        if (!v.remessa)
+            escrever(stderr, u"Erro: "_s + v.veredito() + u"\n"_s);
+        return codigo;
+    }
+    if (!v.remessa) {
+        escrever(stderr, u"Erro: "_s + v.veredito() + u"\n"_s);
+        return codigo;
+    }
+    escrever(stdout, v.veredito() + u"\n"_s);
+    for (const Achado& a : v.achados)
+        escrever(stdout, u"  "_s + a.arquivo + u": "_s + textoDoAchado(a) + u"\n"_s);
+    return codigo;
+}
+
 // Qt's own diagnostics (fonts, runtime folders of the offscreen platform) are noise to the
 // person at the terminal; DUDUV_DEPURAR shows them.
 void mensagensDoQt(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
     if (tipo == QtFatalMsg || qEnvironmentVariableIsSet("DUDUV_DEPURAR"))
         escrever(stderr, texto + u"\n"_s);
+}
+
+// The history's runs as listed and in JSON.
+QJsonObject jsonDaExecucao(const ExecucaoRegistrada& e) {
+    return QJsonObject{{u"nome"_s, e.nome},
+                       {u"pasta"_s, e.pasta},
+                       {u"referencia"_s, e.referencia},
+                       {u"entidade"_s, e.entidade},
+                       {u"exercicio"_s, e.exercicio},
+                       {u"inicio"_s, e.inicio.toString(Qt::ISODateWithMs)},
+                       {u"desfecho"_s, e.desfecho},
+                       {u"problemas"_s, e.problemas},
+                       {u"arquivos"_s, e.arquivos},
+                       {u"pastaRemessa"_s, e.pastaRemessa},
+                       {u"pacote"_s, e.pacote},
+                       {u"defeito"_s, e.defeito}};
+}
+
+int listarHistorico(const Historico& h, const QString& bim, std::optional<qint64> entidade, bool emJson) {
+    const QList<ExecucaoRegistrada> execucoes = h.listar(bim, entidade);
+    if (emJson) {
+        QJsonArray lista;
+        for (const ExecucaoRegistrada& e : execucoes)
+            lista.append(jsonDaExecucao(e));
+        escrever(stdout, QString::fromUtf8(
+                             QJsonDocument(QJsonObject{{u"historico"_s, h.pasta()}, {u"execucoes"_s, lista}})
+                                 .toJson(QJsonDocument::Indented)));
+        return Sucesso;
+    }
+    escrever(stdout, u"Histórico em "_s + QDir::toNativeSeparators(h.pasta()) + u" (guarda as "_s +
+                         QString::number(h.manter()) + u" gerações mais novas)\n"_s);
+    if (execucoes.isEmpty())
+        escrever(stdout, u"Nenhuma geração guardada.\n"_s);
+    for (const ExecucaoRegistrada& e : execucoes) {
+        QString linha = e.inicio.toString(u"dd/MM/yyyy HH:mm:ss"_s) + u"  ref. "_s + e.referencia +
+                        u"  entidade "_s + QString::number(e.entidade) + u"  "_s + e.exercicio + u"  "_s +
+                        (e.desfecho.isEmpty() ? u"?"_s : e.desfecho) + u"  "_s +
+                        (e.problemas.isEmpty() ? u"sem problemas"_s
+                                               : u"com problemas "_s + e.problemas.toLower() + u"s"_s) +
+                        u"  "_s + QString::number(e.arquivos) + u" arquivos  "_s + e.nome;
+        if (!e.defeito.isEmpty())
+            linha += u"  (danificada: "_s + e.defeito + u")"_s;
+        escrever(stdout, linha + u"\n"_s);
+    }
+    return Sucesso;
+}
+
+// The comparison of a run with the complete run before it of the same reference and entity.
+QJsonObject compararNoHistorico(const Historico& h, const ExecucaoRegistrada& atual, bool emJson) {
+    const std::optional<ExecucaoRegistrada> anterior = h.anteriorA(atual);
+    if (!anterior) {
+        const QString texto = u"Não há geração anterior da referência "_s + atual.referencia +
+                              u" e da entidade "_s + QString::number(atual.entidade) +
+                              u" no histórico para comparar."_s;
+        if (!emJson)
+            escrever(stdout, texto + u"\n"_s);
+        return {{u"erro"_s, texto}};
+    }
+    try {
+        const Comparacao c = comparar(*anterior, atual, geradores::cronograma());
+        if (!emJson)
+            escrever(stdout, c.texto());
+        return c.json();
+    } catch (const Erro& e) {
+        if (!emJson)
+            escrever(stderr, u"Erro: "_s + cli::semRetornos(e.mensagem()) + u"\n"_s);
+        return {{u"erro"_s, e.mensagem()}};
+    }
 }
 
 } // namespace
@@ -178,7 +309,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption programa(u"programa"_s, {}, u"PASTA"_s);
     const QCommandLineOption json(u"json"_s);
     const QCommandLineOption listar(u"listar-entidades"_s);
-    parser.addOptions({ajuda, referencia, entidade, saida, programa, json, listar});
+    const QCommandLineOption verificar(u"verificar"_s, {}, u"PASTA"_s);
+    const QCommandLineOption anteriores(u"anteriores"_s, {}, u"PASTA"_s);
+    const QCommandLineOption pacote(u"pacote"_s);
+    const QCommandLineOption historico(u"historico"_s);
+    const QCommandLineOption comparar(u"comparar"_s);
+    parser.addOptions({ajuda, referencia, entidade, saida, programa, json, listar, verificar, anteriores, pacote,
+                       historico, comparar});
     if (!parser.parse(app.arguments())) {
         escrever(stderr, parser.errorText() + u"\n\n"_s + QString::fromUtf8(kAjuda));
         return Falha;
@@ -189,6 +326,9 @@ int main(int argc, char** argv) {
     }
 
     const bool emJson = parser.isSet(json);
+    if (parser.isSet(verificar))
+        return verificarPasta(parser.value(verificar), parser.value(referencia).trimmed(), parser.values(anteriores),
+                              emJson);
     auto falha = [&](const QString& texto) {
         escrever(stderr, u"Erro: "_s + cli::semRetornos(texto) + u"\n"_s);
         if (emJson)
@@ -202,6 +342,34 @@ int main(int argc, char** argv) {
     // engine refuses to a second process with a text of its own, and kept until the
     // connection is closed.
     const Instalacao instalacao(Instalacao::pastaProgramaPadrao(app.arguments()));
+    // The history is read without the database: its runs, or the two last of a reference
+    // and entity compared.
+    if (parser.isSet(historico) || (parser.isSet(comparar) && !parser.isSet(saida))) {
+        const Historico h = Historico::daInstalacao(instalacao);
+        std::optional<qint64> qual;
+        if (parser.isSet(entidade)) {
+            bool ok = false;
+            qual = parser.value(entidade).trimmed().toLongLong(&ok);
+            if (!ok)
+                return falha(u"Código de entidade inválido: \""_s + parser.value(entidade) + u"\"."_s);
+        }
+        const QString bim = parser.value(referencia).trimmed();
+        if (parser.isSet(historico))
+            return listarHistorico(h, bim, qual, emJson);
+        if (bim.isEmpty() || !qual)
+            return falha(
+                u"--comparar sem --saida compara as duas últimas gerações de uma referência e entidade: "
+                u"informe --referencia e --entidade."_s);
+        const std::optional<ExecucaoRegistrada> ultima = h.ultima(bim, *qual);
+        if (!ultima)
+            return falha(u"Não há geração completa da referência "_s + bim + u" e da entidade "_s +
+                         QString::number(*qual) + u" no histórico "_s + QDir::toNativeSeparators(h.pasta()) +
+                         u"."_s);
+        const QJsonObject c = compararNoHistorico(h, *ultima, emJson);
+        if (emJson)
+            escrever(stdout, QString::fromUtf8(QJsonDocument(c).toJson(QJsonDocument::Indented)));
+        return c.contains(u"erro"_s) ? Falha : Sucesso;
+    }
     std::optional<GeracaoExclusiva> exclusiva;
     if (!parser.isSet(listar)) {
         bool numero = false;
@@ -238,7 +406,7 @@ int main(int argc, char** argv) {
             if (gerador)
                 gerador->ctx.cancelar = true;
         },
-        !emJson && isatty(STDERR_FILENO));
+        !emJson && plataforma::ehTerminal(stderr));
     TdmGerador g(dm, acp, pessoa);
     gerador = &g;
     g.definirCronograma(geradores::cronograma());
@@ -278,7 +446,9 @@ int main(int argc, char** argv) {
 
         cli::InterlocutorTerminal::instalarCtrlC();
         g.sonda = cli::sondaDeTeste(pessoa);
-        const TdmGerador::Desfecho desfecho = g.Gerar({bim, codigo, pastaSaida});
+        const TdmGerador::Desfecho desfecho =
+            g.Gerar({bim, codigo, pastaSaida,
+                     parser.isSet(pacote) ? PedidoPacote::Sempre : PedidoPacote::SemImpeditivos});
         pessoa.progresso(0, 0);
 
         // Stopped before any file: no folder, no registry.
@@ -308,10 +478,36 @@ int main(int argc, char** argv) {
                 {u"mensagens"_s, pessoa.mensagens()},
                 {u"relatorios"_s, QJsonArray::fromStringList(pessoa.relatorios())},
             };
+            if (g.autoverificacao)
+                resultado.insert(u"autoverificacao"_s, jsonDaVerificacao(*g.autoverificacao));
+            resultado.insert(u"pacote"_s, g.guarda.pacote);
+            resultado.insert(u"semPacote"_s, g.guarda.semPacote);
+            resultado.insert(u"historico"_s, g.guarda.historico);
+            resultado.insert(u"semHistorico"_s, g.guarda.semHistorico);
+            if (parser.isSet(comparar) && !g.guarda.historico.isEmpty()) {
+                const Historico h = Historico::daInstalacao(instalacao);
+                if (const auto atual = h.carregar(QFileInfo(g.guarda.historico).fileName()))
+                    resultado.insert(u"comparacao"_s, compararNoHistorico(h, *atual, true));
+            }
             escrever(stdout, QString::fromUtf8(QJsonDocument(resultado).toJson(QJsonDocument::Indented)));
         } else if (!parou) {
             escrever(stdout, u"Remessa em "_s + QDir::toNativeSeparators(g.ctx.PathXML) + u"\n"_s);
             imprimirRegistro(g);
+            if (g.autoverificacao)
+                escrever(stdout, g.autoverificacao->veredito() + u"\n"_s);
+            if (!g.guarda.pacote.isEmpty())
+                escrever(stdout, u"Pacote: "_s + QDir::toNativeSeparators(g.guarda.pacote) + u"\n"_s);
+            else if (!g.guarda.semPacote.isEmpty())
+                escrever(stdout, g.guarda.semPacote + u"\n"_s);
+            if (!g.guarda.semHistorico.isEmpty())
+                escrever(stdout, g.guarda.semHistorico + u"\n"_s);
+            if (parser.isSet(comparar) && !g.guarda.historico.isEmpty()) {
+                const Historico h = Historico::daInstalacao(instalacao);
+                if (const auto atual = h.carregar(QFileInfo(g.guarda.historico).fileName())) {
+                    escrever(stdout, u"\n"_s);
+                    compararNoHistorico(h, *atual, false);
+                }
+            }
         }
         return codigoSaida;
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include "db/erros.h"
+#include "db/plataforma.h"
 #include "engine/relatorio.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QThread>
-#include <csignal>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -40,7 +40,7 @@ QString nomeDoTipo(Icone icone) {
     return u"mensagem"_s;
 }
 
-extern "C" void aoSinal(int) {
+void aoCtrlC() {
     InterlocutorTerminal::interrompido().store(true);
 }
 
@@ -58,7 +58,7 @@ std::atomic<bool>& InterlocutorTerminal::interrompido() {
 }
 
 void InterlocutorTerminal::instalarCtrlC() {
-    std::signal(SIGINT, aoSinal);
+    plataforma::aoInterromper(aoCtrlC);
 }
 
 InterlocutorTerminal::InterlocutorTerminal(std::function<QString()> pastaRelatorios,
@@ -143,10 +143,10 @@ std::function<void(const QString&, TdmGerador::Momento)> sondaDeTeste(Interlocut
         if (m != momento || arquivo.compare(alvo, Qt::CaseInsensitive) != 0)
             return;
         if (acao == u"cancelar"_s) {
-            std::raise(SIGINT);
+            plataforma::interromperEsteProcesso();
             pessoa.processarEventos();
         } else if (acao == u"abortar"_s) {
-            std::raise(SIGKILL);
+            plataforma::abortarEsteProcesso();
         } else if (acao == u"pausar"_s) {
             QFile pausado(QDir(pasta).filePath(u"pausado"_s));
             if (pausado.open(QIODevice::WriteOnly))

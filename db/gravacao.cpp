@@ -1,5 +1,7 @@
 #include "gravacao.h"
 
+#include "plataforma.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -7,10 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -91,11 +89,9 @@ bool ArquivoInteiro::concluir() {
         return false;
     }
     if (m_falha.isEmpty()) {
-#ifdef Q_OS_UNIX
         // A disk that reports its errors late reports them here; commit() ignores them.
-        if (::fsync(handle()) != 0 && errno != EINVAL)
-            registrarFalha(errno, QString::fromLocal8Bit(std::strerror(errno)));
-#endif
+        if (const plataforma::FalhaDoSistema f = plataforma::forcarAoDisco(handle()); f.falhou())
+            registrarFalha(f.erro, f.texto);
     }
     if (m_falha.isEmpty() && size() != m_escritos)
         registrarFalha(0, u"o sistema gravou "_s + QString::number(size()) + u" de "_s +

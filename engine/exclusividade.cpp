@@ -2,21 +2,15 @@
 #include "exclusividade.h"
 
 #include "db/conexao.h"
+#include "db/plataforma.h"
 #include "db/sqlvalor.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
-#include <QLockFile>
+#include <QFile>
 #include <QSysInfo>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -46,67 +40,33 @@ QString GeracaoExclusiva::arquivoDeTrava(const QString& pastaPrograma) {
     return QDir(pastaPrograma).filePath(u"DUDUV_GERACAO.TRAVA"_s);
 }
 
-#ifdef Q_OS_UNIX
-// flock on an open descriptor: the kernel drops it with the process, however it ends.
+// The system's lock (db/plataforma): dropped by the kernel with the process, however it ends.
 struct GeracaoExclusiva::Arquivo {
     QString caminho;
-    int fd = -1;
+    plataforma::TravaDeArquivo trava;
     ~Arquivo() {
-        if (fd >= 0) {
+        if (trava.tomada())
             tomadas().remove(caminho);
-            if (::ftruncate(fd, 0) != 0) {
-                // a stale text is harmless: the lock, not the text, refuses
-            }
-            ::close(fd);
-        }
     }
     // 1 taken, 0 held by another process (its text in `dono`), -1 the file cannot be used.
     int tomar(const QString& arquivo, const QString& texto, QString* dono) {
         caminho = arquivo;
-        fd = ::open(QFile::encodeName(caminho).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool ocupado = errno == EWOULDBLOCK;
-            QFile f(caminho);
-            if (ocupado && f.open(QIODevice::ReadOnly))
-                *dono = QString::fromUtf8(f.readAll()).trimmed();
-            ::close(fd);
-            fd = -1;
-            return ocupado ? 0 : -1;
-        }
-        tomadas().insert(caminho, 1);
-        const QByteArray bytes = texto.toUtf8() + '\n';
-        if (::ftruncate(fd, 0) != 0 ||
-            ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) < 0) {
-            // the lock holds without its text
-        }
-        return 1;
-    }
-};
-#else
-// Elsewhere Qt's lock file, whose owner is found stale when its process is gone.
-struct GeracaoExclusiva::Arquivo {
-    QString caminho;
-    std::unique_ptr<QLockFile> trava;
-    ~Arquivo() {
-        if (trava)
-            tomadas().remove(caminho);
-    }
-    int tomar(const QString& arquivo, const QString&, QString*) {
-        caminho = arquivo;
-        trava = std::make_unique<QLockFile>(caminho);
-        trava->setStaleLockTime(0);
-        if (trava->tryLock(0)) {
+        switch (trava.tomar(caminho, texto.toUtf8() + '\n')) {
+        case plataforma::TravaDeArquivo::Resultado::Tomada:
             tomadas().insert(caminho, 1);
             return 1;
+        case plataforma::TravaDeArquivo::Resultado::Ocupada: {
+            QFile f(caminho);
+            if (f.open(QIODevice::ReadOnly))
+                *dono = QString::fromUtf8(f.readAll()).trimmed();
+            return 0;
         }
-        const bool ocupado = trava->error() == QLockFile::LockFailedError;
-        trava.reset();
-        return ocupado ? 0 : -1;
+        case plataforma::TravaDeArquivo::Resultado::Impossivel:
+            break;
+        }
+        return -1;
     }
 };
-#endif
 
 bool GeracaoExclusiva::tomarArquivo(const QString& pastaPrograma, const QString& minha) {
     const QString caminho = arquivoDeTrava(pastaPrograma);

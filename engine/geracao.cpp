@@ -1,12 +1,15 @@
 // The generation run: the request, period, remembered choices, pre-checks, preparation, the
 // schedule and closing.
+#include "autoverificacao.h"
 #include "db/gravacao.h"
 #include "exclusividade.h"
 #include "gerador.h"
+#include "historico.h"
 #include "preverificacoes.h"
 #include "relatorios.h"
 #include "valores.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -92,6 +95,8 @@ void TdmGerador::prepararRemessa() {
 
 TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
     // 1. Progress and cancel flag.
+    const QDateTime inicio = QDateTime::currentDateTime();
+    guarda = {};
     atualizaProgressBar(0, 0, false);
     ctx.cancelar = false;
 
@@ -127,11 +132,18 @@ TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
     arquivosDaRemessa.clear();
 
     // 7. The schedule; 8. closing; 9. the diary lock, also after a cancel.
+    autoverificacao.reset();
     executarCronograma();
     const bool cancelado = ctx.cancelar;
     if (!cancelado) {
         // Every step done: the bar full, whatever the schedule holds.
         atualizaProgressBar(-1, -99, false);
+        // The folder read back as it will leave, before the log is saved: its findings are
+        // entries of the log.
+        autoverificacao = verificarRemessa(
+            m_cronograma, {ctx.PathXML, ctx.Bim,
+                           remessasAnteriores ? remessasAnteriores(*this) : remessasVizinhas(ctx.PathXML)});
+        registrarNoLog(*this, *autoverificacao);
         // A log file that cannot be saved costs only itself: the closing goes on.
         try {
             salvarLog();
@@ -141,6 +153,9 @@ TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
                                   u"\rO botão \"Log de Erros\" não mostrará os problemas desta "
                                   u"geração; o relatório a seguir pode ser impresso ou salvo agora."_s});
         }
+        // The package and the run's entry in the history; a failure of either is said and
+        // costs only itself.
+        guardarRemessa(*this, pedido, inicio, false);
         if (!ctx.ErroGeral) {
             m_pessoa.mostrar({u"Informação"_s, Icone::Informacao, u"Arquivos gerados com sucesso!"_s});
         } else {
@@ -150,6 +165,8 @@ TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
             m_pessoa.mostrarRelatorio(RelatorioLog(CdsLog));
         }
     }
+    if (cancelado)
+        guardarRemessa(*this, pedido, inicio, true);
     if (!ctx.dtfim.isEmpty())
         TRAVA_DIARIO(dataDoPeriodo(ctx.dtfim));
     return cancelado ? Desfecho::Cancelado : Desfecho::Gerado;

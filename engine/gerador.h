@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autoverificacao.h"
 #include "cds.h"
 #include "db/conexao.h"
 #include "definicao.h"
@@ -81,6 +82,14 @@ struct ArquivoDaRemessa {
     bool terminado = false; // finished (written or not); false while going or after a cancel
 };
 
+// What became of the run's package and of its entry in the history (engine/historico.h).
+struct GuardaDaRemessa {
+    QString pacote;       // the package beside the remittance folder; empty when none was made
+    QString semPacote;    // why none was made, in Portuguese, when it was due or asked for
+    QString historico;    // the run's history folder; empty when it was not kept
+    QString semHistorico; // why it was not kept
+};
+
 // The generation module: run context, general result set, value formatting, the start and
 // end of every file, the validation log and the registry of generated files.
 class TdmGerador {
@@ -101,6 +110,7 @@ public:
     // One entry per registry row, in the same order.
     QList<ArquivoDaRemessa> arquivosDaRemessa;
     Cds CdsLog; // validation log
+    GuardaDaRemessa guarda; // of the last run
 
     static const Layout& layoutGerando();
     static const Layout& layoutLog();
@@ -156,8 +166,14 @@ public:
     void definirCronograma(Cronograma cronograma) { m_cronograma = std::move(cronograma); }
     const Cronograma& cronograma() const { return m_cronograma; }
     // The whole remittance of a request: period, remembered choices, pre-checks, the
-    // schedule, closing and the diary lock.
+    // schedule, the self-check of the folder, closing and the diary lock.
     Desfecho Gerar(const PedidoGeracao& pedido);
+    // The self-check of the last run's folder (none when it was stopped or cancelled); its
+    // findings are in the log too.
+    std::optional<Autoverificacao> autoverificacao;
+    // The folders of the earlier bimesters of the run's exercise and entity, for the
+    // self-check across files; by default the remittance folders beside the run's own.
+    std::function<QStringList(const TdmGerador&)> remessasAnteriores;
 
     // The run's context for a request: reference, exercise (read from the database),
     // entity, folder and the reference's period; reference "00" keeps the period fields
