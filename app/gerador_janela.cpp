@@ -1,14 +1,20 @@
 #include "gerador_janela.h"
 
 #include "aplicacao.h"
+#include "engine/comparacao.h"
+#include "engine/historico.h"
+#include "engine/relatorios.h"
 #include "estilo.h"
 #include "grade.h"
 #include "mensagens.h"
 #include "versao.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -213,6 +220,25 @@ TFrmGerador::TFrmGerador(Aplicacao& app, QWidget* pai) : QWidget(pai), m_app(app
     layout->addWidget(grupo);
 
     auto* botoes = new QHBoxLayout;
+    m_pacote = new QCheckBox(u"Gerar pacote (.zip)"_s, this);
+    m_pacote->setObjectName(u"ChkPacote"_s);
+    m_pacote->setToolTip(u"Grava ao lado da pasta da remessa um .zip com os arquivos e o manifesto, também "
+                         u"quando a remessa tem problemas impeditivos.\nSem a marca, o pacote só é gravado "
+                         u"quando não há problemas impeditivos."_s);
+    m_historico = new QPushButton(u"&Histórico..."_s, this);
+    m_historico->setObjectName(u"BtnHistorico"_s);
+    m_historico->setToolTip(u"Gerações anteriores da referência e da entidade escolhidas"_s);
+    connect(m_historico, &QPushButton::clicked, this,
+            [this] { m_app.protegido([this] { mostrarHistorico(); }); });
+    m_verificar = new QPushButton(u"&Verificar Remessa"_s, this);
+    m_verificar->setObjectName(u"BtnVerificar"_s);
+    m_verificar->setToolTip(u"Confere os arquivos já gerados da referência escolhida, na subpasta do local "
+                            u"informado, pelo leiaute do SICAP e entre si"_s);
+    connect(m_verificar, &QPushButton::clicked, this,
+            [this] { m_app.protegido([this] { verificarRemessa(); }); });
+    botoes->addWidget(m_pacote);
+    botoes->addWidget(m_historico);
+    botoes->addWidget(m_verificar);
     m_gerar = new QPushButton(app.img().icone(TDMImg::Imagem::Gerar), u"&Gerar Arquivos"_s, this);
     m_gerar->setObjectName(u"RzBitBtn1"_s);
     m_gerar->setDefault(true);
@@ -266,7 +292,106 @@ void TFrmGerador::aoMostrar() {
     if (lembranca.posicaoEntidade && *lembranca.posicaoEntidade >= 0 &&
         *lembranca.posicaoEntidade < m_cbEnt->count())
         m_cbEnt->setCurrentIndex(*lembranca.posicaoEntidade);
+    m_pacote->setChecked(pacoteLembrado(dm.instalacao()));
     m_modelo->atualizar();
+}
+
+QDialog* TFrmGerador::criarDialogoDoHistorico() {
+    const QString bim = m_cbRef->currentText().left(2);
+    bool ok = false;
+    const qint64 entidade = m_cbEnt->currentText().left(5).toLongLong(&ok);
+    const Historico historico = Historico::daInstalacao(m_app.dm().instalacao());
+    const QList<ExecucaoRegistrada> execucoes =
+        bim.isEmpty() || !ok ? QList<ExecucaoRegistrada>() : historico.listar(bim, entidade);
+
+    auto* dialogo = new QDialog(this);
+    dialogo->setObjectName(u"DlgHistorico"_s);
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    dialogo->setWindowTitle(u"Histórico de Gerações"_s);
+    auto* layout = new QVBoxLayout(dialogo);
+    layout->addWidget(new QLabel(
+        bim.isEmpty() || !ok ? u"Escolha a referência e a entidade."_s
+                             : u"Referência "_s + bim + u", entidade "_s + QString::number(entidade) +
+                                   u" — histórico em "_s + QDir::toNativeSeparators(historico.pasta()),
+        dialogo));
+    auto* tabela = new QTableWidget(int(execucoes.size()), 5, dialogo);
+    tabela->setObjectName(u"TabHistorico"_s);
+    tabela->setHorizontalHeaderLabels(
+        {u"Início"_s, u"Desfecho"_s, u"Problemas"_s, u"Arquivos"_s, u"Situação"_s});
+    tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabela->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela->verticalHeader()->hide();
+    tabela->horizontalHeader()->setStretchLastSection(true);
+    for (int i = 0; i < execucoes.size(); ++i) {
+        const ExecucaoRegistrada& e = execucoes[i];
+        const QStringList celulas = {e.inicio.toString(u"dd/MM/yyyy HH:mm:ss"_s),
+                                     e.desfecho == u"cancelado"_s ? u"Cancelada"_s : u"Gerada"_s,
+                                     e.problemas.isEmpty() ? u"Nenhum"_s : e.problemas,
+                                     QString::number(e.arquivos),
+                                     e.defeito.isEmpty() ? u"Íntegra"_s : u"Danificada: "_s + e.defeito};
+        for (int c = 0; c < celulas.size(); ++c)
+            tabela->setItem(i, c, new QTableWidgetItem(celulas[c]));
+    }
+    if (!execucoes.isEmpty())
+        tabela->selectRow(0);
+    tabela->resizeColumnsToContents();
+    layout->addWidget(tabela, 1);
+
+    auto* botoes = new QDialogButtonBox(dialogo);
+    QPushButton* log = botoes->addButton(u"&Log de Erros"_s, QDialogButtonBox::ActionRole);
+    log->setObjectName(u"BtnLogDaGeracao"_s);
+    QPushButton* botaoComparar =
+        botoes->addButton(u"&Comparar com a anterior"_s, QDialogButtonBox::ActionRole);
+    botaoComparar->setObjectName(u"BtnComparar"_s);
+    botoes->addButton(u"&Fechar"_s, QDialogButtonBox::RejectRole);
+    connect(botoes, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    layout->addWidget(botoes);
+    auto escolhida = [tabela, execucoes]() -> std::optional<ExecucaoRegistrada> {
+        const int linha = tabela->currentRow();
+        if (linha < 0 || linha >= execucoes.size())
+            return std::nullopt;
+        return execucoes[linha];
+    };
+    connect(log, &QPushButton::clicked, dialogo, [this, dialogo, escolhida] {
+        m_app.protegido([&] {
+            const auto e = escolhida();
+            if (!e)
+                return;
+            try {
+                const Cds cds = Cds::carregar(e->caminhoLog(), u"CdsLog"_s);
+                m_app.pessoa().mostrarRelatorio(RelatorioLog(cds));
+            } catch (const Erro& erro) {
+                mostrarMensagem(dialogo, {u"Aviso"_s, Icone::Aviso,
+                                          u"O log desta geração não pôde ser lido: "_s + erro.mensagem()});
+            }
+        });
+    });
+    connect(botaoComparar, &QPushButton::clicked, dialogo, [this, dialogo, escolhida, historico] {
+        m_app.protegido([&] {
+            const auto e = escolhida();
+            if (!e)
+                return;
+            const auto anterior = historico.anteriorA(*e);
+            if (!anterior) {
+                mostrarMensagem(dialogo, {u"Atenção"_s, Icone::Aviso,
+                                          u"Não há geração completa anterior a esta para comparar."_s});
+                return;
+            }
+            try {
+                m_app.pessoa().mostrarRelatorio(
+                    comparar(*anterior, *e, m_app.gerador().cronograma()).relatorio());
+            } catch (const Erro& erro) {
+                mostrarMensagem(dialogo, {u"Aviso"_s, Icone::Aviso, erro.mensagem()});
+            }
+        });
+    });
+    dialogo->resize(720, 360);
+    return dialogo;
+}
+
+void TFrmGerador::mostrarHistorico() {
+    criarDialogoDoHistorico()->exec();
 }
 
 QFileDialog* TFrmGerador::criarDialogoDePasta() {
@@ -346,7 +471,9 @@ void TFrmGerador::escolherPasta() {
 }
 
 void TFrmGerador::habilitarEntradas(bool sim) {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_cbRef, m_cbEnt, m_edtLocal, m_sb, m_gerar})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_cbRef, m_cbEnt, m_edtLocal, m_sb, m_gerar, m_pacote, m_historico,
+                                         m_verificar})
         w->setEnabled(sim);
 }
 
@@ -390,7 +517,11 @@ void TFrmGerador::gerarArquivos() {
     habilitarEntradas(false);
     m_executando = true;
     emit execucaoIniciada();
-    const PedidoGeracao pedido{m_cbRef->currentText().left(2), entidade, m_edtLocal->text()};
+    const PedidoGeracao pedido{m_cbRef->currentText().left(2), entidade, m_edtLocal->text(),
+                               m_pacote->isChecked() ? PedidoPacote::Sempre : PedidoPacote::SemImpeditivos};
+    // Remembered like the folder and the entity; a settings file that refuses it costs
+    // only the remembering.
+    lembrarPacote(m_app.dm().instalacao(), m_pacote->isChecked());
     auto terminar = [this] {
         m_executando = false;
         acompanharRegistro();
@@ -412,6 +543,48 @@ void TFrmGerador::gerarArquivos() {
     }
     terminar();
     habilitarEntradas(true);
+}
+
+void TFrmGerador::verificarRemessa() {
+    if (m_executando)
+        return;
+    const Mensagem atencao{u"Atenção"_s, Icone::Aviso, {}};
+    if (m_cbRef->currentText().trimmed().isEmpty()) {
+        mostrarMensagem(this, {atencao.titulo, atencao.icone, u"Selecione o Bimestre de Referência!"_s});
+        m_cbRef->setFocus();
+        return;
+    }
+    if (m_edtLocal->text().trimmed().isEmpty() || !QFileInfo(m_edtLocal->text()).isDir()) {
+        mostrarMensagem(this, {atencao.titulo, atencao.icone,
+                               u"Informe o local onde a remessa foi gerada (a pasta que contém a subpasta "
+                               u"da referência)!"_s});
+        m_edtLocal->setFocus();
+        return;
+    }
+    bool ok = false;
+    const qint64 entidade = m_cbEnt->currentText().left(5).toLongLong(&ok);
+    const Autoverificacao v = m_app.gerador().verificarRemessaGerada(
+        {m_cbRef->currentText().left(2), ok ? entidade : 0, m_edtLocal->text()});
+    if (!v.remessa) {
+        mostrarMensagem(this, {atencao.titulo, atencao.icone,
+                               v.veredito() + u"\rGere a remessa desta referência antes de verificá-la."_s});
+        return;
+    }
+    mostrarMensagem(this, {v.limpa() ? u"Informação"_s : u"Aviso"_s, v.limpa() ? Icone::Informacao : Icone::Aviso,
+                           v.veredito()});
+    if (v.achados.isEmpty())
+        return;
+    Cds achados(u"CdsAutoverificacao"_s, TdmGerador::layoutLog());
+    achados.abrir();
+    for (const Achado& a : v.achados) {
+        achados.acrescentar();
+        achados.definir(u"ARQUIVO", a.arquivo);
+        achados.definir(u"TIPOERRO", u"Indicativo"_s);
+        achados.definir(u"PROBLEMA", textoDoAchado(a));
+        achados.definir(u"CORRECAO", a.correcao);
+        achados.gravar();
+    }
+    m_app.pessoa().mostrarRelatorio(RelatorioLog(achados));
 }
 
 void TFrmGerador::acompanharRegistro() {

@@ -3,7 +3,9 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
+class QDialog;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
@@ -55,9 +57,15 @@ public:
     QProgressBar* p3() const { return m_p3; }
     QTableView* DBGrid1() const { return m_grade; }
     QLabel* PnTitulo() const { return m_titulo; }
+    QCheckBox* ChkPacote() const { return m_pacote; }
+    QPushButton* botaoHistorico() const { return m_historico; }
+    QPushButton* botaoVerificar() const { return m_verificar; }
     bool executando() const { return m_executando; }
     // The folder dialog OP, built on Qt's own.
     QFileDialog* criarDialogoDePasta();
+    // The past runs of the chosen reference and entity, each with its log report and its
+    // comparison with the run before it.
+    QDialog* criarDialogoDoHistorico();
 
 signals:
     // A run starts and ends (finished, cancelled or failed): the main window keeps its
@@ -69,6 +77,10 @@ public slots:
     void gerarArquivos();
     void cancelar();
     void escolherPasta();
+    void mostrarHistorico();
+    // "Verificar Remessa": the self-check of the chosen reference's sub-folder of the
+    // output folder; the verdict, and the findings as the log report.
+    void verificarRemessa();
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -95,6 +107,9 @@ private:
     QProgressBar* m_p3;
     QPushButton* m_gerar;
     QPushButton* m_cancelar;
+    QCheckBox* m_pacote;
+    QPushButton* m_historico;
+    QPushButton* m_verificar;
     bool m_mostrada = false;
     bool m_executando = false;
     bool m_fecharAoTerminar = false;

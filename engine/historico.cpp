@@ -170,6 +170,13 @@ std::optional<ExecucaoRegistrada> Historico::ultima(const QString& referencia, q
     return std::nullopt;
 }
 
+std::optional<ExecucaoRegistrada> Historico::anteriorA(const ExecucaoRegistrada& execucao) const {
+    for (const ExecucaoRegistrada& e : listar(execucao.referencia, execucao.entidade))
+        if (e.nome != execucao.nome && e.completa() && maisNova(execucao, e))
+            return e;
+    return std::nullopt;
+}
+
 QList<ExecucaoRegistrada> Historico::anteriores(const QString& exercicio, qint64 entidade,
                                                 const QString& referencia) const {
     QMap<QString, ExecucaoRegistrada> porReferencia;
@@ -244,6 +251,31 @@ QStringList Historico::podar(const QString& guardada) const {
             falhas << it->pasta;
     }
     return falhas;
+}
+
+namespace {
+QString parametrosDoGerador(const Instalacao& inst) {
+    return Instalacao::localizarArquivo(inst.RetornaCaminho(u"D"), u"ZENTAPARAM.INI"_s);
+}
+} // namespace
+
+bool pacoteLembrado(const Instalacao& inst) {
+    try {
+        return IniFile::ler(parametrosDoGerador(inst)).valor(u"PZENTA", u"PACOTE").trimmed() == u"S"_s;
+    } catch (const Erro&) {
+        return false;
+    }
+}
+
+QString lembrarPacote(const Instalacao& inst, bool pacote) {
+    try {
+        const QString arquivo = parametrosDoGerador(inst);
+        IniFile ini = IniFile::ler(arquivo);
+        ini.definir(u"PZENTA"_s, u"PACOTE"_s, pacote ? u"S"_s : u"N"_s);
+        return ini.gravar(arquivo);
+    } catch (const Erro& e) {
+        return e.mensagem();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

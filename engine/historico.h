@@ -69,6 +69,8 @@ public:
     // `exceto` (a run's own folder, to find the one before it).
     std::optional<ExecucaoRegistrada> ultima(const QString& referencia, qint64 entidade,
                                              const QString& exceto = {}) const;
+    // The complete run of the same reference and entity that came before `execucao`.
+    std::optional<ExecucaoRegistrada> anteriorA(const ExecucaoRegistrada& execucao) const;
     // The latest complete run of each reference before `referencia` of the exercise and
     // entity, in reference order: what the remittances sent earlier in the year held.
     QList<ExecucaoRegistrada> anteriores(const QString& exercicio, qint64 entidade,
@@ -98,6 +100,12 @@ private:
     QString m_pasta;
     int m_manter;
 };
+
+// The generation window's "Gerar pacote (.zip)", remembered in "ZENTAPARAM.INI" of the data
+// folder (section "PZENTA", key "PACOTE", "S" or "N"). Saving returns the failure, empty
+// when saved.
+bool pacoteLembrado(const Instalacao& instalacao);
+QString lembrarPacote(const Instalacao& instalacao, bool pacote);
 
 // The run's closing for the history and the package, called by the run once its schedule
 // ended: the package beside the folder when it is due, the run kept in the history, each

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -151,6 +152,7 @@ private slots:
     void gerador_abrirDuasVezes();
     void gerador_verificacoesDeEntrada();
     void gerador_execucaoReal();
+    void gerador_pacoteEHistorico();
     void gerador_cancelar();
     void gerador_erroDeixaEntradasDesabilitadas();
     void gerador_entidadeSemCodigo();
@@ -297,6 +299,55 @@ void TstJanelas::gerador_execucaoReal() {
     QCOMPARE(outra->EdtLocal()->text(), saida.path() + u"/"_s);
     QCOMPARE(outra->CbEnt()->currentIndex(), 2);
     QCOMPARE(outra->DBGrid1()->model()->rowCount(), linhas); // the registry of the last run
+}
+
+// The package asked for in the window goes beside the folder even with impeditive problems,
+// and the choice is remembered; the history lists the runs of the chosen reference and
+// entity, reprints a run's log report and compares it with the run before.
+void TstJanelas::gerador_pacoteEHistorico() {
+    Programa p;
+    QVERIFY(p.conectar());
+    QTemporaryDir saida;
+    TFrmGerador* g = p.abrirGerador();
+    QVERIFY(!g->ChkPacote()->isChecked());
+    g->CbRef()->setCurrentIndex(3);
+    g->CbEnt()->setCurrentIndex(2);
+    g->EdtLocal()->setText(saida.path() + u"/"_s);
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton); // impeditive problems: no package
+    QVERIFY(!QFileInfo::exists(saida.path() + u"/BIM032018.zip"_s));
+    g->ChkPacote()->setChecked(true);
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(saida.path() + u"/BIM032018.zip"_s));
+    g = p.abrirGerador(); // another opening, in the former's place
+    QVERIFY(g->ChkPacote()->isChecked());
+    g->CbRef()->setCurrentIndex(3);
+    g->CbEnt()->setCurrentIndex(2);
+
+    p.modais.limpar();
+    QDialog* historico = g->criarDialogoDoHistorico();
+    historico->show();
+    auto* tabela = historico->findChild<QTableWidget*>(u"TabHistorico"_s);
+    QVERIFY(tabela);
+    QCOMPARE(tabela->rowCount(), 2);
+    QCOMPARE(tabela->currentRow(), 0);
+    QCOMPARE(tabela->item(0, 2)->text(), u"Impeditivo"_s);
+    QTest::mouseClick(historico->findChild<QPushButton*>(u"BtnLogDaGeracao"_s), Qt::LeftButton);
+    QVERIFY(p.modais.viu(u"QPrintPreviewDialog | Log de Erros da Geração de Arquivos do TCE/TO"_s));
+    QTest::mouseClick(historico->findChild<QPushButton*>(u"BtnComparar"_s), Qt::LeftButton);
+    QVERIFY2(p.modais.viu(u"QPrintPreviewDialog | Comparação de Gerações da Remessa"_s),
+             qPrintable(p.modais.vistos.join(u"\n"_s)));
+    // The oldest run has none before it.
+    tabela->selectRow(1);
+    p.modais.limpar();
+    QTest::mouseClick(historico->findChild<QPushButton*>(u"BtnComparar"_s), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos,
+             QStringList{u"Atenção | Não há geração completa anterior a esta para comparar."_s});
+    historico->close();
+    // Another reference has no runs.
+    g->CbRef()->setCurrentIndex(2);
+    QDialog* vazio = g->criarDialogoDoHistorico();
+    QCOMPARE(vazio->findChild<QTableWidget*>(u"TabHistorico"_s)->rowCount(), 0);
+    vazio->close();
 }
 
 void TstJanelas::gerador_cancelar() {
