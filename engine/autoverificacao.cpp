@@ -534,7 +534,8 @@ void conferirCruzamentos(const Cronograma& c, const PedidoVerificacao& pedido, c
             recusadas << QDir::toNativeSeparators(pasta) + u" é de outra unidade gestora ("_s + outra.gestora + u")"_s;
             continue;
         }
-        anteriores.insert(outra.referencia, pasta);
+        if (!anteriores.contains(outra.referencia)) // the first given for a bimester stands
+            anteriores.insert(outra.referencia, pasta);
     }
     QStringList faltam;
     for (const QString& b : precisa)

@@ -20,8 +20,8 @@ struct Achado {
 };
 
 // What the self-check was asked: the folder of one remittance and, for the checks across
-// files, the folders of the earlier bimesters of the same exercise and entity (in any order;
-// the history of runs gives them).
+// files, the folders of the earlier bimesters of the same exercise and entity (the history
+// of runs gives them; the first folder given for a bimester is the one read).
 struct PedidoVerificacao {
     QString pasta;
     QString referencia; // "03"; empty: read from the folder's InfoRemessa.xml or its name

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +94,74 @@ void TdmGerador::prepararRemessa() {
         m_dm.consultar(u"SELECT ZENTA_NEMPG_ENVIO FROM CADCLI"_s).texto(u"ZENTA_NEMPG_ENVIO");
 }
 
+namespace {
+
+// The earlier bimesters of the run's exercise and entity as the history kept them: the
+// files of each package that the self-check across files reads, unpacked into `pasta`; then
+// the remittance folders beside the run's own, which stand in for a bimester the history
+// lacks or whose package does not read.
+QStringList remessasDoHistorico(TdmGerador& g, const QString& ano, const QString& bim, qint64 entidade,
+                                const QString& pastaDaRemessa, const QTemporaryDir& pasta) {
+    QStringList pastas;
+    try {
+        const Historico historico = Historico::daInstalacao(g.dm().instalacao());
+        for (const ExecucaoRegistrada& e : historico.anteriores(ano, entidade, bim)) {
+            if (!pasta.isValid())
+                break;
+            try {
+                const Pacote pacote = e.lerPacote();
+                const QString destino = pasta.filePath(e.nome);
+                QDir().mkpath(destino);
+                bool inteira = true;
+                for (auto it = pacote.arquivos.cbegin(); it != pacote.arquivos.cend(); ++it) {
+                    const Etapa* etapa = nullptr;
+                    for (const Etapa& c : g.cronograma())
+                        if (c.arquivo().compare(it.key(), Qt::CaseInsensitive) == 0)
+                            etapa = &c;
+                    const bool lida = etapa && (etapa->fase == Fase::Cabecalho ||
+                                                etapa->definicao->indice(u"numeroEmpenho") >= 0);
+                    if (!lida)
+                        continue;
+                    QFile f(QDir(destino).filePath(it.key()));
+                    inteira = inteira && f.open(QIODevice::WriteOnly) && f.write(it.value()) == it.value().size();
+                }
+                if (inteira)
+                    pastas << destino;
+            } catch (const Erro&) {
+                // a damaged package: the folder beside, if it is there, stands in
+            }
+        }
+    } catch (const Erro&) {
+        // no history to read: the folders beside
+    }
+    return pastas + remessasVizinhas(pastaDaRemessa);
+}
+
+} // namespace
+
+Autoverificacao TdmGerador::verificarPasta(const QString& pasta, const QString& bim, qint64 entidade,
+                                           const QString& ano) {
+    if (remessasAnteriores) {
+        // the caller's own list, as the run's
+        const Contexto antes = ctx;
+        ctx.PathXML = pasta;
+        ctx.Bim = bim;
+        ctx.Ano = ano;
+        const QStringList anteriores = remessasAnteriores(*this);
+        ctx = antes;
+        return verificarRemessa(m_cronograma, {pasta, bim, anteriores});
+    }
+    QTemporaryDir desempacotadas;
+    return verificarRemessa(m_cronograma,
+                            {pasta, bim, remessasDoHistorico(*this, ano, bim, entidade, pasta, desempacotadas)});
+}
+
+Autoverificacao TdmGerador::verificarRemessaGerada(const PedidoGeracao& pedido) {
+    const QString ano = m_dm.consultar(u"SELECT MEXER FROM CADCLI"_s).texto(u"MEXER").trimmed();
+    const QString sub = pedido.referencia == u"00"_s ? u"ORC_INICIAL"_s : u"BIM"_s + pedido.referencia + ano;
+    return verificarPasta(QDir(pedido.pasta).filePath(sub), pedido.referencia, pedido.entidade, ano);
+}
+
 TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
     // 1. Progress and cancel flag.
     const QDateTime inicio = QDateTime::currentDateTime();
@@ -140,9 +209,7 @@ TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
         atualizaProgressBar(-1, -99, false);
         // The folder read back as it will leave, before the log is saved: its findings are
         // entries of the log.
-        autoverificacao = verificarRemessa(
-            m_cronograma, {ctx.PathXML, ctx.Bim,
-                           remessasAnteriores ? remessasAnteriores(*this) : remessasVizinhas(ctx.PathXML)});
+        autoverificacao = verificarPasta(ctx.PathXML, ctx.Bim, pedido.entidade, ctx.Ano);
         registrarNoLog(*this, *autoverificacao);
         // A log file that cannot be saved costs only itself: the closing goes on.
         try {

@@ -172,8 +172,16 @@ public:
     // findings are in the log too.
     std::optional<Autoverificacao> autoverificacao;
     // The folders of the earlier bimesters of the run's exercise and entity, for the
-    // self-check across files; by default the remittance folders beside the run's own.
+    // self-check across files (ctx.PathXML, Bim and Ano name the remittance); by default
+    // the history's packages of the exercise and entity, then the remittance folders beside
+    // the run's own.
     std::function<QStringList(const TdmGerador&)> remessasAnteriores;
+    // The self-check of a remittance folder of the reference, exercise and entity, with
+    // the earlier bimesters found as above.
+    Autoverificacao verificarPasta(const QString& pasta, const QString& bim, qint64 entidade, const QString& ano);
+    // The same for the remittance of a request already written under its output folder
+    // (the generation window's "Verificar Remessa"); reads the exercise from the database.
+    Autoverificacao verificarRemessaGerada(const PedidoGeracao& pedido);
 
     // The run's context for a request: reference, exercise (read from the database),
     // entity, folder and the reference's period; reference "00" keeps the period fields

@@ -64,6 +64,7 @@ private slots:
     void pastaQueNaoERemessa();
     void arquivoQueFalta();
     void linhaDeComando();
+    void anterioresPeloHistorico();
 };
 
 void TstAutoverificacao::initTestCase() {
@@ -290,6 +291,23 @@ void TstAutoverificacao::linhaDeComando() {
     const teste::Execucao nada = teste::rodar(QString(), {u"--verificar"_s, vazia.path()});
     QCOMPARE(nada.codigo, 5);
     QVERIFY(nada.erro.contains(u"não é uma pasta de remessa"_s));
+}
+
+// With the earlier bimesters' folders gone, the run finds them in the history it kept
+// (their packages), and so does the check of a folder already written.
+void TstAutoverificacao::anterioresPeloHistorico() {
+    QTemporaryDir guardadas;
+    for (const QString& bim : {u"01"_s, u"02"_s})
+        QVERIFY(QDir().rename(pasta(bim), guardadas.path() + u"/"_s + bim));
+    QCOMPARE(m_demo->g.Gerar(m_demo->pedido(u"03"_s, 1)), TdmGerador::Desfecho::Gerado);
+    const Autoverificacao daGeracao = *m_demo->g.autoverificacao;
+    const Autoverificacao daPasta = m_demo->g.verificarRemessaGerada(m_demo->pedido(u"03"_s, 1));
+    for (const QString& bim : {u"01"_s, u"02"_s})
+        QVERIFY(QDir().rename(guardadas.path() + u"/"_s + bim, pasta(bim)));
+    for (const Autoverificacao* v : {&daGeracao, &daPasta}) {
+        QVERIFY2(v->naoVerificado.isEmpty(), qPrintable(v->naoVerificado.join(u"\n"_s)));
+        QCOMPARE(v->achados.size(), m_terceiro.achados.size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TstAutoverificacao)
