@@ -153,6 +153,7 @@ private slots:
     void gerador_verificacoesDeEntrada();
     void gerador_execucaoReal();
     void gerador_pacoteEHistorico();
+    void gerador_verificarRemessa();
     void gerador_cancelar();
     void gerador_erroDeixaEntradasDesabilitadas();
     void gerador_entidadeSemCodigo();
@@ -348,6 +349,47 @@ void TstJanelas::gerador_pacoteEHistorico() {
     QDialog* vazio = g->criarDialogoDoHistorico();
     QCOMPARE(vazio->findChild<QTableWidget*>(u"TabHistorico"_s)->rowCount(), 0);
     vazio->close();
+}
+
+// "Verificar Remessa" checks the chosen reference's sub-folder: not there yet, as written,
+// and with a file edited by hand (the verdict, then the findings as the log report).
+void TstJanelas::gerador_verificarRemessa() {
+    Programa p;
+    QVERIFY(p.conectar());
+    QTemporaryDir saida;
+    TFrmGerador* g = p.abrirGerador();
+    QTest::mouseClick(g->botaoVerificar(), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos, QStringList{u"Atenção | Selecione o Bimestre de Referência!"_s});
+    g->CbRef()->setCurrentIndex(2);
+    g->CbEnt()->setCurrentIndex(2);
+    g->EdtLocal()->setText(saida.path() + u"/"_s);
+    p.modais.limpar();
+    QTest::mouseClick(g->botaoVerificar(), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos.size(), 1);
+    QVERIFY2(p.modais.vistos[0].contains(u"não é uma pasta de remessa"_s), qPrintable(p.modais.vistos[0]));
+
+    QTest::mouseClick(g->botaoGerar(), Qt::LeftButton);
+    p.modais.limpar();
+    QTest::mouseClick(g->botaoVerificar(), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos.size(), 1);
+    QVERIFY2(p.modais.vistos[0].startsWith(u"Informação | Autoverificação: a remessa passou"_s),
+             qPrintable(p.modais.vistos[0]));
+
+    const QString funcao = saida.path() + u"/BIM022018/Funcao.xml"_s;
+    QFile f(funcao);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    bytes.replace("<nome>", "<nomes>").replace("</nome>", "</nomes>");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+    f.close();
+    p.modais.limpar();
+    QTest::mouseClick(g->botaoVerificar(), Qt::LeftButton);
+    QCOMPARE(p.modais.vistos.size(), 2);
+    QVERIFY2(p.modais.vistos[0].startsWith(u"Aviso | Autoverificação: "_s) &&
+                 p.modais.vistos[0].contains(u" em 1 arquivo de "_s),
+             qPrintable(p.modais.vistos[0]));
+    QCOMPARE(p.modais.vistos[1], u"QPrintPreviewDialog | Log de Erros da Geração de Arquivos do TCE/TO"_s);
 }
 
 void TstJanelas::gerador_cancelar() {
