@@ -353,6 +353,7 @@ const Definicao kBalanceteVerificacao{
             {u"sistemaContabil"_s, 1, u'S', 1, u"SISTEMACONTABIL"},
             {u"tipoBalancete"_s, 1, u'S', 1, u"TIPOBALANCETE"},
         },
+    .chave = {u"idOrgao"_s, u"idUnidadeOrcamentaria"_s, u"contaContabil"_s, u"tipoBalancete"_s},
     .preencher = preencherBalancete,
 };
 
@@ -464,6 +465,7 @@ const Definicao kMovimentoContabil{
             {u"valor"_s, 20, u'V', 15, u"VALOR"},
             {u"historico"_s, 255, u'S', 255, u"HISTORICO"},
         },
+    .chave = {u"numeroRegistro"_s, u"identificador"_s},
     .comando =
         [](const Contexto& c) {
             return Comando{comandoDoMovimento(c), false};
