@@ -81,22 +81,16 @@ Pacote ExecucaoRegistrada::lerPacote() const {
 Historico::Historico(QString pasta, int manter) : m_pasta(std::move(pasta)), m_manter(std::max(1, manter)) {}
 
 Historico Historico::daInstalacao(const Instalacao& inst) {
+    // The program's own settings, beside the history: not the exercise's data folder, so a
+    // new year keeps them.
+    const IniFile ini = IniFile::ler(Instalacao::localizarArquivo(inst.pastaPrograma(), u"DUDUV.INI"_s));
     QString pasta = inst.pastaPrograma() + u"historico"_s;
-    int manter = kManterPadrao;
-    try {
-        const IniFile ini =
-            IniFile::ler(Instalacao::localizarArquivo(inst.RetornaCaminho(u"D"), u"ZENTAPARAM.INI"_s));
-        const QString escolhida = ini.valor(u"HISTORICO", u"PASTA").trimmed();
-        if (!escolhida.isEmpty())
-            pasta = escolhida;
-        bool ok = false;
-        const int n = ini.valor(u"HISTORICO", u"MANTER").trimmed().toInt(&ok);
-        if (ok && n > 0)
-            manter = n;
-    } catch (const Erro&) {
-        // without the data folder, the defaults
-    }
-    return Historico(pasta, manter);
+    const QString escolhida = ini.valor(u"HISTORICO", u"PASTA").trimmed();
+    if (!escolhida.isEmpty())
+        pasta = QDir(inst.pastaPrograma()).filePath(escolhida);
+    bool ok = false;
+    const int n = ini.valor(u"HISTORICO", u"MANTER").trimmed().toInt(&ok);
+    return Historico(pasta, ok && n > 0 ? n : kManterPadrao);
 }
 
 ExecucaoRegistrada Historico::ler(const QString& nome) const {

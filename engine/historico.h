@@ -45,8 +45,9 @@ struct ExecucaoRegistrada {
 };
 
 // The history of runs of an installation. Its folder and how many runs it keeps are
-// settings of "ZENTAPARAM.INI" (data folder), section "HISTORICO": "PASTA" (by default
-// "historico" in the program folder) and "MANTER" (by default 100). The oldest runs go
+// settings of the program's own "DUDUV.INI" (program folder), section "HISTORICO": "PASTA"
+// (by default "historico" in the program folder; a relative folder is taken from there)
+// and "MANTER" (by default 100). The oldest runs go
 // first, except the latest complete run of each exercise, reference and entity, which
 // later runs compare with and check against, and the run just kept: those stay even when
 // they alone pass the bound.

@@ -42,7 +42,7 @@ struct Demo {
     }
     Historico historico() const { return Historico::daInstalacao(a.inst.instalacao()); }
     void definir(const QString& chave, const QString& valor) {
-        const QString arquivo = a.inst.pastaDados() + u"ZENTAPARAM.INI"_s;
+        const QString arquivo = a.inst.pastaPrograma() + u"DUDUV.INI"_s;
         IniFile ini = IniFile::ler(arquivo);
         ini.definir(u"HISTORICO"_s, chave, valor);
         QVERIFY(ini.gravar(arquivo).isEmpty());
