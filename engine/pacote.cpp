@@ -114,23 +114,90 @@ QString caminhoDoPacote(const QString& pastaDaRemessa) {
     return QDir::toNativeSeparators(pasta + u".zip"_s);
 }
 
+namespace {
+
+// A file of the folder as libzip reads it while it writes the archive, a block at a time:
+// the remittance's files are never all in memory at once.
+struct FonteDeArquivo {
+    QFile arquivo;
+    zip_uint64_t tamanho = 0;
+    time_t momento = 0;
+    zip_error_t erro;
+
+    FonteDeArquivo(const QString& caminho, zip_uint64_t bytes, time_t quando)
+        : arquivo(caminho), tamanho(bytes), momento(quando) {
+        zip_error_init(&erro);
+    }
+    ~FonteDeArquivo() { zip_error_fini(&erro); }
+};
+
+zip_int64_t lerDoArquivo(void* estado, void* dados, zip_uint64_t n, zip_source_cmd_t comando) {
+    auto* f = static_cast<FonteDeArquivo*>(estado);
+    switch (comando) {
+    case ZIP_SOURCE_OPEN:
+        if (!f->arquivo.open(QIODevice::ReadOnly)) {
+            zip_error_set(&f->erro, ZIP_ER_OPEN, 0);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 lidos = f->arquivo.read(static_cast<char*>(dados), qint64(n));
+        if (lidos < 0) {
+            zip_error_set(&f->erro, ZIP_ER_READ, 0);
+            return -1;
+        }
+        return lidos;
+    }
+    case ZIP_SOURCE_CLOSE:
+        f->arquivo.close();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, dados, n, &f->erro);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->size = f->tamanho;
+        st->mtime = f->momento;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->erro, dados, n);
+    case ZIP_SOURCE_FREE:
+        delete f;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&f->erro, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// The file's SHA-256 read in blocks; empty when it cannot be read.
+QByteArray sha256DoArquivo(QFile& f) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return {};
+    f.close();
+    return hash.result().toHex();
+}
+
+} // namespace
+
 QByteArray montarPacote(const Manifesto& manifesto, const QString& pasta) {
-    // The files' bytes must live until the archive is closed.
-    QList<QByteArray> conteudos;
-    QStringList nomes;
+    // Each file checked against the manifest first, so the package carries what it says.
     for (const ArquivoDoManifesto& a : manifesto.arquivos) {
         QFile f(QDir(pasta).filePath(a.arquivo));
-        if (!f.open(QIODevice::ReadOnly))
+        const QByteArray sha = sha256DoArquivo(f);
+        if (sha.isEmpty())
             throw Erro(u"não foi possível ler o arquivo "_s + QDir::toNativeSeparators(f.fileName()) +
                        u" ("_s + f.errorString() + u")"_s);
-        QByteArray bytes = f.readAll();
-        if (sha256(bytes) != a.sha256)
+        if (sha != a.sha256 || f.size() != a.bytes)
             throw Erro(u"o arquivo "_s + a.arquivo + u" mudou na pasta depois de gravado"_s);
-        conteudos.append(std::move(bytes));
-        nomes.append(a.arquivo);
     }
-    conteudos.append(manifesto.json());
-    nomes.append(QString::fromUtf16(kNomeManifesto));
+    const QByteArray json = manifesto.json();
 
     ErroZip erro;
     zip_source_t* memoria = zip_source_buffer_create(nullptr, 0, 0, &erro.e);
@@ -149,20 +216,27 @@ QByteArray montarPacote(const Manifesto& manifesto, const QString& pasta) {
         return Erro(u"a biblioteca libzip recusou "_s + onde + u": "_s + texto);
     };
     const time_t momento = manifesto.fim.isValid() ? manifesto.fim.toSecsSinceEpoch() : 0;
-    for (qsizetype i = 0; i < conteudos.size(); ++i) {
-        zip_source_t* fonte =
-            zip_source_buffer(zip, conteudos[i].constData(), zip_uint64_t(conteudos[i].size()), 0);
+    auto acrescentar = [&](const QString& nome, zip_source_t* fonte) {
         if (!fonte)
-            throw falhou(nomes[i]);
+            throw falhou(nome);
         const zip_int64_t indice =
-            zip_file_add(zip, nomes[i].toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            zip_file_add(zip, nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (indice < 0) {
             zip_source_free(fonte);
-            throw falhou(nomes[i]);
+            throw falhou(nome);
         }
         if (momento > 0)
             zip_file_set_mtime(zip, zip_uint64_t(indice), momento, 0);
+    };
+    for (const ArquivoDoManifesto& a : manifesto.arquivos) {
+        auto* estado = new FonteDeArquivo(QDir(pasta).filePath(a.arquivo), zip_uint64_t(a.bytes), momento);
+        zip_source_t* fonte = zip_source_function(zip, lerDoArquivo, estado);
+        if (!fonte)
+            delete estado;
+        acrescentar(a.arquivo, fonte);
     }
+    acrescentar(QString::fromUtf16(kNomeManifesto),
+                zip_source_buffer(zip, json.constData(), zip_uint64_t(json.size()), 0));
     if (zip_close(zip) != 0)
         throw falhou(u"o pacote"_s);
 
