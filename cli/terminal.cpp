@@ -106,8 +106,8 @@ void InterlocutorTerminal::progresso(int concluidos, int passos) {
 void InterlocutorTerminal::mostrarRelatorio(const Relatorio& relatorio) {
     limparBarra();
     QString pasta = m_pastaRelatorios();
-    if (!pasta.endsWith(u'/') && !pasta.endsWith(QDir::separator()))
-        pasta += QDir::separator();
+    if (!pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
+        pasta += u'/';
     const QString arquivo = pasta + relatorio.arquivoSugerido();
     // A report that cannot be written is told; the run goes on to its end.
     try {

@@ -78,6 +78,28 @@ std::optional<Decimal> comSinal(const Registro& r) {
     return s && s->valor.trimmed() == u"-"_s ? -*d : *d;
 }
 
+// A file read for the XML reader, each block handed to `aoLer` as it passes.
+class LeituraConferida : public QIODevice {
+public:
+    LeituraConferida(QFile& arquivo, std::function<void(const char*, qint64)> aoLer)
+        : m_arquivo(arquivo), m_aoLer(std::move(aoLer)) {}
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_arquivo.atEnd(); }
+
+protected:
+    qint64 readData(char* dados, qint64 maximo) override {
+        const qint64 n = m_arquivo.read(dados, maximo);
+        if (n > 0)
+            m_aoLer(dados, n);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QFile& m_arquivo;
+    std::function<void(const char*, qint64)> m_aoLer;
+};
+
 class VerificadorArquivo {
 public:
     VerificadorArquivo(const Definicao& d, const QString& nome, QList<Achado>* achados)
@@ -101,40 +123,34 @@ public:
             return;
         }
         const qsizetype primeiro = m_achados->size();
-        QXmlStreamReader xml;
-        bool fim = false;
-        while (!fim) {
-            const QByteArray bloco = f.read(1 << 20);
-            const bool ultimo = bloco.isEmpty();
-            if (!ultimo) {
-                conferirLinhas(bloco);
-                xml.addData(bloco);
-            } else {
-                terminarLinhas();
+        // The reader pulls the file through a device that scans each block for the
+        // declaration and the line ends on its way: one pass, and the reader keeps only
+        // what it has not parsed yet (fed with addData it keeps every byte).
+        LeituraConferida leitura(f, [this](const char* dados, qint64 n) { conferirLinhas(dados, n); });
+        leitura.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QXmlStreamReader xml(&leitura);
+        while (true) {
+            const QXmlStreamReader::TokenType t = xml.readNext();
+            if (t == QXmlStreamReader::Invalid) {
+                if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !f.atEnd())
+                    continue;
+                const QString porque = xml.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                                           ? u"o arquivo termina no meio do documento (truncado)"_s
+                                           : u"XML inválido ("_s + xml.errorString() + u")"_s;
+                ilegivel = porque;
+                achar(xml.lineNumber(), u"O arquivo não é um XML completo: "_s + porque + u"."_s,
+                      u"Gere a remessa novamente; não edite os arquivos gerados."_s);
+                break;
             }
-            while (true) {
-                const QXmlStreamReader::TokenType t = xml.readNext();
-                if (t == QXmlStreamReader::Invalid) {
-                    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !ultimo)
-                        break; // more bytes to come
-                    const QString porque = xml.error() == QXmlStreamReader::PrematureEndOfDocumentError
-                                               ? u"o arquivo termina no meio do documento (truncado)"_s
-                                               : u"XML inválido ("_s + xml.errorString() + u")"_s;
-                    ilegivel = porque;
-                    achar(xml.lineNumber(), u"O arquivo não é um XML completo: "_s + porque + u"."_s,
-                          u"Gere a remessa novamente; não edite os arquivos gerados."_s);
-                    fim = true;
-                    break;
-                }
-                if (t == QXmlStreamReader::EndDocument) {
-                    fim = true;
-                    break;
-                }
-                token(xml);
-            }
-            if (ultimo)
-                fim = true;
+            if (t == QXmlStreamReader::EndDocument)
+                break;
+            token(xml);
         }
+        // Whatever the reader left unread still has its line ends checked.
+        char resto[1 << 16];
+        for (qint64 n; (n = f.read(resto, sizeof resto)) > 0;)
+            conferirLinhas(resto, n);
+        terminarLinhas();
         // The line-end scan runs a block ahead of the reader: the file's findings in line order.
         std::stable_sort(m_achados->begin() + primeiro, m_achados->end(),
                          [](const Achado& a, const Achado& b) { return a.linha < b.linha; });
@@ -157,8 +173,9 @@ private:
 
     // The declaration line byte for byte and CR LF at the end of every line, on the raw
     // bytes (the XML reader makes every line end alike).
-    void conferirLinhas(const QByteArray& bloco) {
-        for (char c : bloco) {
+    void conferirLinhas(const char* dados, qint64 n) {
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = dados[i];
             if (m_primeiraLinha.size() <= kDeclaracao.size() + 1 && m_linhaBruta == 1)
                 m_primeiraLinha.append(c);
             if (c == '\n') {

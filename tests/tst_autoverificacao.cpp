@@ -174,7 +174,7 @@ void TstAutoverificacao::falhas_data() {
     QTest::newRow("LF sem CR") << "Credor.xml" << "</Credor>\r\n" << "</Credor>\n" << 0
                                << "A linha termina só com LF";
     QTest::newRow("truncado") << "MovimentoContabil.xml" << "@cortar" << "" << 0
-                              << "A última linha não termina com CR LF";
+                              << "o arquivo termina no meio do documento (truncado)";
     QTest::newRow("empenho inexistente") << "Pagamento.xml" << "<numeroEmpenho>[^<]*</numeroEmpenho>"
                                          << "<numeroEmpenho>9999999999999</numeroEmpenho>" << -1
                                          << "cita o empenho 9999999999999, que não está no Empenho.xml";
