@@ -1,7 +1,7 @@
-// The self-check over a large accounting-movement file: the file is written by the SICAP
-// writer from records formatted by Ret for the movement layout (N records, 500000 by
-// default: about 175 MB), then a child process checks the folder alone, so its peak memory
-// is the check's, not the records'. Prints size, seconds, MB/s and the child's peak memory.
+// The self-check over a large accounting-movement file: one process writes it through the
+// SICAP writer from records formatted by Ret for the movement layout (N records, 500000 by
+// default: about 175 MB), another checks the folder alone, so its peak memory is the
+// check's, not the records'. Prints size, seconds, MB/s and the check's peak memory.
 #include "engine/autoverificacao.h"
 #include "engine/cds.h"
 #include "engine/sicapxml.h"
@@ -41,15 +41,8 @@ int verificar(const QString& pasta) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() > 2 && args[1] == u"--so-verificar"_s)
-        return verificar(args[2]);
-    const qsizetype registros = args.size() > 1 ? args[1].toLongLong() : 500000;
-
+// Writes `registros` movement records into `pasta`.
+int escrever(const QString& pasta, qsizetype registros) {
     const Definicao& d = geradores::MovimentoContabil();
     Cds cds(d.conjunto, d.layout());
     cds.abrir();
@@ -74,9 +67,6 @@ int main(int argc, char** argv) {
         }
         cds.gravar();
     }
-
-    QTemporaryDir dir;
-    const QString pasta = dir.filePath(u"BIM032023"_s);
     QDir().mkpath(pasta);
     QSaveFile arquivo(pasta + u"/MovimentoContabil.xml"_s);
     arquivo.open(QIODevice::WriteOnly);
@@ -84,11 +74,32 @@ int main(int argc, char** argv) {
     arquivo.commit();
     std::printf("%lld registros do movimento contábil, %.1f MB\n", static_cast<long long>(registros),
                 static_cast<double>(QFileInfo(pasta + u"/MovimentoContabil.xml"_s).size()) / 1e6);
-    std::fflush(stdout);
+    return 0;
+}
 
-    QProcess filho;
-    filho.setProcessChannelMode(QProcess::ForwardedChannels);
-    filho.start(QCoreApplication::applicationFilePath(), {u"--so-verificar"_s, pasta});
-    filho.waitForFinished(-1);
-    return filho.exitCode();
+int filho(const QStringList& argumentos) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), argumentos);
+    p.waitForFinished(-1);
+    return p.exitCode();
+}
+
+} // namespace
+
+// Each phase in a process of its own: Linux keeps the peak memory across fork and exec, so
+// a check started from the process holding the records would report theirs.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() > 3 && args[1] == u"--escrever"_s)
+        return escrever(args[2], args[3].toLongLong());
+    if (args.size() > 2 && args[1] == u"--so-verificar"_s)
+        return verificar(args[2]);
+    const qsizetype registros = args.size() > 1 ? args[1].toLongLong() : 500000;
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath(u"BIM032023"_s);
+    if (const int r = filho({u"--escrever"_s, pasta, QString::number(registros)}); r != 0)
+        return r;
+    return filho({u"--so-verificar"_s, pasta});
 }
