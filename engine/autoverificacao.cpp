@@ -124,8 +124,8 @@ public:
         }
         const qsizetype primeiro = m_achados->size();
         // The reader pulls the file through a device that scans each block for the
-        // declaration and the line ends on its way: one pass, and the reader keeps only
-        // what it has not parsed yet (fed with addData it keeps every byte).
+        // declaration and the line ends on its way: one pass over the file, in the blocks
+        // the reader asks for, whatever the file's size.
         LeituraConferida leitura(f, [this](const char* dados, qint64 n) { conferirLinhas(dados, n); });
         leitura.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         QXmlStreamReader xml(&leitura);
