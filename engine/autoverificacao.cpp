@@ -514,7 +514,7 @@ QString nomeDaRemessa(const QString& ref) {
 }
 
 // The earlier bimesters a reference's execution files lean on: every one before it in the
-// exercise (all six for the closing remittances).
+// exercise.
 QStringList bimestresAnteriores(const QString& ref) {
     bool ok = false;
     const int n = ref.toInt(&ok);
@@ -533,6 +533,11 @@ void conferirCruzamentos(const Cronograma& c, const PedidoVerificacao& pedido, c
     lerExecucao(c, pedido.pasta, {}, atual, &v.achados, &v.verificados, &ilegiveis, arquivos);
     if (atual.referencias.isEmpty())
         return; // nothing names a commitment
+    if (v.referencia.isEmpty()) {
+        v.naoVerificado << u"As verificações entre arquivos não foram feitas: sem a referência da remessa não "
+                           u"se sabe de quais bimestres anteriores são os empenhos citados."_s;
+        return;
+    }
 
     // The earlier remittances of the same exercise and entity, by bimester.
     const QStringList precisa = bimestresAnteriores(v.referencia);
@@ -706,10 +711,24 @@ Autoverificacao verificarRemessa(const Cronograma& cronograma, const PedidoVerif
                               u"Gere a remessa novamente; o arquivo que não pôde ser gravado está no log."_s});
 
     // The execution files that name a commitment, read once for both checks; the others alone.
+    // Only the files sent in the same remittances as the commitments: a file of the closing
+    // remittances (fixed assets) may name a commitment of any earlier exercise.
+    QStringList referenciasDosEmpenhos;
+    for (const Etapa* e : etapas)
+        if (e->arquivo().compare(kEmpenhos, Qt::CaseInsensitive) == 0)
+            referenciasDosEmpenhos += e->referencias;
+    auto comOsEmpenhos = [&](const QString& arquivo) {
+        for (const Etapa* e : etapas)
+            if (e->arquivo().compare(arquivo, Qt::CaseInsensitive) == 0)
+                for (const QString& r : e->referencias)
+                    if (referenciasDosEmpenhos.contains(r))
+                        return true;
+        return false;
+    };
     QStringList execucao;
     for (const QString& a : encontrados) {
         const Definicao* d = definicaoDe(cronograma, a);
-        if (d && d->indice(kNumeroEmpenho) >= 0)
+        if (d && d->indice(kNumeroEmpenho) >= 0 && comOsEmpenhos(a))
             execucao << a;
     }
     for (const QString& a : encontrados) {

@@ -139,6 +139,16 @@ void TstAutoverificacao::semHistoricoNaoAcusa() {
     QVERIFY(so01.achados.isEmpty());
     QVERIFY(so01.naoVerificado.value(0).contains(u"remessas do 02º bimestre do exercício 2023"_s));
     QVERIFY(so01.naoVerificado.value(0).contains(u"é do exercício 2022"_s));
+
+    // A folder that does not say its reference (renamed, no InfoRemessa.xml): each file is
+    // checked, the missing ones and the references across files are not.
+    const QString semNome = outra.path() + u"/enviada"_s;
+    copiarPasta(pasta(u"02"_s), semNome);
+    QVERIFY(QFile::remove(semNome + u"/InfoRemessa.xml"_s));
+    const Autoverificacao anonima = verificarRemessa(geradores::cronograma(), {semNome, {}, {pasta(u"01"_s)}});
+    QVERIFY2(anonima.achados.isEmpty(), qPrintable(resumo(anonima)));
+    QCOMPARE(anonima.naoVerificado.size(), 2);
+    QVERIFY(anonima.naoVerificado[1].contains(u"sem a referência da remessa"_s));
 }
 
 void TstAutoverificacao::falhas_data() {
