@@ -4,6 +4,7 @@
 #include "db/erros.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QXmlStreamReader>
@@ -14,6 +15,15 @@ namespace duduv {
 namespace {
 
 using Registro = QList<std::pair<QString, QString>>;
+
+// A record as the comparison keeps it: its key and its elements in one text ("name" US
+// "value" RS ...), a fraction of what a list of strings per element would take.
+struct Compacto {
+    QString chave;
+    QString conteudo;
+};
+constexpr QChar kEntreNomeEValor = QChar(0x1F);
+constexpr QChar kEntreElementos = QChar(0x1E);
 
 QString h(const QString& texto) {
     return texto.toHtmlEscaped();
@@ -35,6 +45,15 @@ QStringList chaveDoArquivo(const QString& arquivo, const Cronograma& cronograma)
     return {};
 }
 
+Registro expandir(const QString& conteudo) {
+    Registro r;
+    for (const QString& par : conteudo.split(kEntreElementos, Qt::SkipEmptyParts)) {
+        const qsizetype i = par.indexOf(kEntreNomeEValor);
+        r.append({par.left(i), par.mid(i + 1)});
+    }
+    return r;
+}
+
 QString valorDe(const Registro& r, const QString& elemento) {
     for (const auto& [nome, valor] : r)
         if (nome == elemento)
@@ -54,6 +73,83 @@ QString nomeDoRegistro(const Registro& r, const QStringList& chave) {
     return partes.join(u"; "_s);
 }
 
+// The records of a SICAP file fed a block at a time (Windows-1252, decoded as it comes).
+class LeitorSicap {
+public:
+    explicit LeitorSicap(QStringList chave) : m_chave(std::move(chave)) {}
+
+    void acrescentar(QByteArrayView bloco) {
+        m_xml.addData(cp1252::decodificar(bloco));
+        avancar();
+    }
+    // The records; raises Erro with the line of the first fault (a cut file ends early).
+    QList<Compacto> concluir() {
+        avancar();
+        if (m_xml.hasError() || !m_terminou)
+            throw Erro((m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError
+                            ? m_xml.errorString()
+                            : u"o arquivo termina antes de fechar o elemento Sicap"_s) +
+                       u" (linha "_s + QString::number(m_xml.lineNumber()) + u")"_s);
+        return std::move(m_registros);
+    }
+
+private:
+    void avancar() {
+        while (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++m_nivel;
+                if (m_nivel == 1 && m_xml.name() != u"Sicap"_s)
+                    throw Erro(u"a raiz não é Sicap (linha "_s + QString::number(m_xml.lineNumber()) +
+                               u")"_s);
+                if (m_nivel == 2)
+                    m_atual.clear();
+                if (m_nivel == 3) {
+                    m_elemento = m_xml.name().toString();
+                    m_valor.clear();
+                }
+                break;
+            case QXmlStreamReader::Characters:
+                if (m_nivel == 3)
+                    m_valor += m_xml.text();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (m_nivel == 3)
+                    m_atual.append({m_elemento, m_valor});
+                if (m_nivel == 2)
+                    fecharRegistro();
+                if (m_nivel == 1)
+                    m_terminou = true;
+                --m_nivel;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    void fecharRegistro() {
+        QString conteudo;
+        for (const auto& [nome, valor] : m_atual)
+            conteudo += nome + kEntreNomeEValor + valor + kEntreElementos;
+        m_registros.append({nomeDoRegistro(m_atual, m_chave), conteudo});
+    }
+
+    QStringList m_chave;
+    QXmlStreamReader m_xml;
+    QList<Compacto> m_registros;
+    Registro m_atual;
+    QString m_elemento, m_valor;
+    int m_nivel = 0;
+    bool m_terminou = false;
+};
+
+QList<Compacto> registrosDoPacote(const LeitorDePacote& pacote, const QString& arquivo,
+                                  const QStringList& chave) {
+    LeitorSicap leitor(chave);
+    pacote.ler(arquivo, [&](QByteArrayView bloco) { leitor.acrescentar(bloco); });
+    return leitor.concluir();
+}
+
 QList<DiferencaDoArquivo::Campo> camposDiferentes(const Registro& a, const Registro& b) {
     QList<DiferencaDoArquivo::Campo> campos;
     QStringList nomes;
@@ -70,26 +166,24 @@ QList<DiferencaDoArquivo::Campo> camposDiferentes(const Registro& a, const Regis
     return campos;
 }
 
-void compararRegistros(DiferencaDoArquivo& d, const QList<Registro>& antes, const QList<Registro>& depois) {
+void compararRegistros(DiferencaDoArquivo& d, const QList<Compacto>& antes, const QList<Compacto>& depois) {
     // Records grouped by key, in first-met order; a key met more than once on a side is
     // matched record for record, identical ones first.
-    QHash<QString, QList<Registro>> porChaveAntes, porChaveDepois;
+    QHash<QString, QList<QString>> porChaveAntes, porChaveDepois;
     QStringList ordem;
-    for (const Registro& r : antes) {
-        const QString k = nomeDoRegistro(r, d.chave);
-        if (!porChaveAntes.contains(k) && !porChaveDepois.contains(k))
-            ordem << k;
-        porChaveAntes[k].append(r);
+    for (const Compacto& r : antes) {
+        if (!porChaveAntes.contains(r.chave))
+            ordem << r.chave;
+        porChaveAntes[r.chave].append(r.conteudo);
     }
-    for (const Registro& r : depois) {
-        const QString k = nomeDoRegistro(r, d.chave);
-        if (!porChaveAntes.contains(k) && !porChaveDepois.contains(k))
-            ordem << k;
-        porChaveDepois[k].append(r);
+    for (const Compacto& r : depois) {
+        if (!porChaveAntes.contains(r.chave) && !porChaveDepois.contains(r.chave))
+            ordem << r.chave;
+        porChaveDepois[r.chave].append(r.conteudo);
     }
     for (const QString& k : ordem) {
-        QList<Registro> a = porChaveAntes.value(k);
-        QList<Registro> b = porChaveDepois.value(k);
+        QList<QString> a = porChaveAntes.value(k);
+        QList<QString> b = porChaveDepois.value(k);
         for (qsizetype i = 0; i < a.size();) {
             const qsizetype j = b.indexOf(a[i]);
             if (j >= 0) {
@@ -101,7 +195,7 @@ void compararRegistros(DiferencaDoArquivo& d, const QList<Registro>& antes, cons
         }
         const qsizetype pares = std::min(a.size(), b.size());
         for (qsizetype i = 0; i < pares; ++i)
-            d.alterados.append({k, camposDiferentes(a[i], b[i])});
+            d.alterados.append({k, camposDiferentes(expandir(a[i]), expandir(b[i]))});
         for (qsizetype i = pares; i < a.size(); ++i)
             d.excluidos << k;
         for (qsizetype i = pares; i < b.size(); ++i)
@@ -129,65 +223,38 @@ QString descricao(const ExecucaoRegistrada& e) {
 
 } // namespace
 
-QList<Registro> registrosSicap(const QByteArray& bytes) {
-    // The files are Windows-1252; the reader gets the decoded text, declaration and all.
-    QXmlStreamReader xml(cp1252::decodificar(bytes));
-    QList<Registro> registros;
-    int nivel = 0;
-    QString elemento, valor;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++nivel;
-            if (nivel == 1 && xml.name() != u"Sicap"_s)
-                throw Erro(u"a raiz não é Sicap (linha "_s + QString::number(xml.lineNumber()) + u")"_s);
-            if (nivel == 2)
-                registros.append(Registro{});
-            if (nivel == 3) {
-                elemento = xml.name().toString();
-                valor.clear();
-            }
-            break;
-        case QXmlStreamReader::Characters:
-            if (nivel == 3)
-                valor += xml.text();
-            break;
-        case QXmlStreamReader::EndElement:
-            if (nivel == 3)
-                registros.last().append({elemento, valor});
-            --nivel;
-            break;
-        default:
-            break;
-        }
-    }
-    if (xml.hasError())
-        throw Erro(xml.errorString() + u" (linha "_s + QString::number(xml.lineNumber()) + u")"_s);
-    return registros;
-}
-
 Comparacao comparar(const ExecucaoRegistrada& anterior, const ExecucaoRegistrada& atual,
                     const Cronograma& cronograma) {
     Comparacao c{anterior, atual, {}};
-    const Pacote antes = anterior.lerPacote();
-    const Pacote depois = atual.lerPacote();
+    for (const ExecucaoRegistrada* e : {&anterior, &atual})
+        if (!QFileInfo::exists(e->caminhoPacote()))
+            e->lerPacote(); // says which run lacks it, and why
+    const LeitorDePacote antes(anterior.caminhoPacote());
+    const LeitorDePacote depois(atual.caminhoPacote());
     QStringList nomes;
-    for (const ArquivoDoManifesto& a : depois.manifesto.arquivos)
+    for (const ArquivoDoManifesto& a : depois.manifesto().arquivos)
         nomes << a.arquivo;
-    for (const ArquivoDoManifesto& a : antes.manifesto.arquivos)
+    for (const ArquivoDoManifesto& a : antes.manifesto().arquivos)
         if (!nomes.contains(a.arquivo))
             nomes << a.arquivo;
+    auto sha = [](const Manifesto& m, const QString& nome) {
+        for (const ArquivoDoManifesto& a : m.arquivos)
+            if (a.arquivo == nome)
+                return a.sha256;
+        return QByteArray();
+    };
     for (const QString& nome : nomes) {
         DiferencaDoArquivo d;
         d.arquivo = nome;
         d.chave = chaveDoArquivo(nome, cronograma);
-        const bool tinha = antes.arquivos.contains(nome), tem = depois.arquivos.contains(nome);
-        QList<Registro> ra, rb;
+        const QByteArray shaAntes = sha(antes.manifesto(), nome), shaDepois = sha(depois.manifesto(), nome);
+        const bool tinha = !shaAntes.isEmpty(), tem = !shaDepois.isEmpty();
+        QList<Compacto> ra, rb;
         try {
             if (tinha)
-                ra = registrosSicap(antes.arquivos.value(nome));
+                ra = registrosDoPacote(antes, nome, d.chave);
             if (tem)
-                rb = registrosSicap(depois.arquivos.value(nome));
+                rb = registrosDoPacote(depois, nome, d.chave);
         } catch (const Erro& e) {
             d.defeito = u"O arquivo "_s + nome + u" não pôde ser lido: "_s + e.mensagem() + u"."_s;
         }
@@ -197,9 +264,8 @@ Comparacao comparar(const ExecucaoRegistrada& anterior, const ExecucaoRegistrada
             d.situacao = DiferencaDoArquivo::Situacao::Novo;
         else if (!tem)
             d.situacao = DiferencaDoArquivo::Situacao::Removido;
-        if (tinha && tem && d.defeito.isEmpty()) {
-            if (antes.arquivos.value(nome) != depois.arquivos.value(nome))
-                compararRegistros(d, ra, rb);
+        if (tinha && tem && d.defeito.isEmpty() && shaAntes != shaDepois) {
+            compararRegistros(d, ra, rb);
             if (!d.incluidos.isEmpty() || !d.excluidos.isEmpty() || !d.alterados.isEmpty())
                 d.situacao = DiferencaDoArquivo::Situacao::Alterado;
         }

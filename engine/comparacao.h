@@ -46,12 +46,9 @@ struct Comparacao {
     Relatorio relatorio() const;
 };
 
-// The records of a SICAP file: each the (element, value) pairs in file order. Raises Erro
-// with the line of the first fault when the file does not read.
-QList<QList<std::pair<QString, QString>>> registrosSicap(const QByteArray& bytes);
-
-// The two runs' packages compared file by file; the keys come from the schedule's
-// definitions. Raises Erro in Portuguese when a package is missing or damaged.
+// The two runs' packages compared file by file, each file read from its package as a
+// stream and kept as one text per record; the keys come from the schedule's definitions.
+// Raises Erro in Portuguese when a package is missing or damaged.
 Comparacao comparar(const ExecucaoRegistrada& anterior, const ExecucaoRegistrada& atual,
                     const Cronograma& cronograma);
 

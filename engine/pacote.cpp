@@ -299,6 +299,85 @@ Pacote lerPacote(const QByteArray& bytes, const QString& nome) {
     return p;
 }
 
+LeitorDePacote::LeitorDePacote(const QString& caminho) : m_nome(caminho) {
+    const QString qual = u"O pacote "_s + QDir::toNativeSeparators(caminho);
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(qual + u" não pôde ser aberto ("_s + f.errorString() + u")."_s);
+    m_bytes = f.readAll();
+    ErroZip erro;
+    zip_source_t* fonte =
+        zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &erro.e);
+    if (fonte)
+        m_zip = zip_open_from_source(fonte, ZIP_RDONLY | ZIP_CHECKCONS, &erro.e);
+    if (!m_zip) {
+        if (fonte)
+            zip_source_free(fonte);
+        throw Erro(qual + u" está danificado ou não é um arquivo zip ("_s + textoDoErro(&erro.e) + u")."_s);
+    }
+    try {
+        QByteArray json;
+        if (!contem(QString::fromUtf16(kNomeManifesto)))
+            throw Erro(qual + u" não tem o manifesto "_s + QString::fromUtf16(kNomeManifesto) + u"."_s);
+        // The manifest itself is not in the manifest: read without a check.
+        zip_file_t* z = zip_fopen(m_zip, "MANIFESTO.json", 0);
+        char bloco[16384];
+        zip_int64_t n = 0;
+        while (z && (n = zip_fread(z, bloco, sizeof bloco)) > 0)
+            json.append(bloco, qsizetype(n));
+        if (z)
+            zip_fclose(z);
+        if (!z || n < 0)
+            throw Erro(qual + u" está danificado: o manifesto não pôde ser lido."_s);
+        try {
+            m_manifesto = Manifesto::deJson(json);
+        } catch (const Erro& e) {
+            throw Erro(qual + u": "_s + e.mensagem() + u"."_s);
+        }
+        for (const ArquivoDoManifesto& a : m_manifesto.arquivos)
+            if (!contem(a.arquivo))
+                throw Erro(qual + u" não tem o arquivo "_s + a.arquivo + u" que o manifesto lista."_s);
+    } catch (...) {
+        zip_discard(m_zip);
+        throw;
+    }
+}
+
+LeitorDePacote::~LeitorDePacote() {
+    zip_discard(m_zip);
+}
+
+bool LeitorDePacote::contem(const QString& arquivo) const {
+    return zip_name_locate(m_zip, arquivo.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0;
+}
+
+void LeitorDePacote::ler(const QString& arquivo, const std::function<void(QByteArrayView)>& bloco) const {
+    const QString qual = u"O pacote "_s + QDir::toNativeSeparators(m_nome);
+    const ArquivoDoManifesto* doManifesto = nullptr;
+    for (const ArquivoDoManifesto& a : m_manifesto.arquivos)
+        if (a.arquivo == arquivo)
+            doManifesto = &a;
+    if (!doManifesto)
+        throw Erro(qual + u" não lista o arquivo "_s + arquivo + u" no manifesto."_s);
+    zip_file_t* z = zip_fopen(m_zip, arquivo.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+    if (!z)
+        throw Erro(qual + u" não tem o arquivo "_s + arquivo + u" que o manifesto lista."_s);
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> guarda(z, &zip_fclose);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    zip_int64_t n = 0;
+    while ((n = zip_fread(z, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
+        const QByteArrayView lido(buffer.constData(), qsizetype(n));
+        hash.addData(lido);
+        bloco(lido);
+    }
+    if (n < 0)
+        throw Erro(qual + u" está danificado: a entrada "_s + arquivo + u" não pôde ser lida ("_s +
+                   QString::fromLocal8Bit(zip_file_strerror(z)) + u")."_s);
+    if (hash.result().toHex() != doManifesto->sha256)
+        throw Erro(qual + u": o arquivo "_s + arquivo + u" não confere com o SHA-256 do manifesto."_s);
+}
+
 Pacote lerPacote(const QString& caminho) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))

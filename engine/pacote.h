@@ -5,7 +5,10 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
+
+struct zip; // libzip's archive
 
 namespace duduv {
 
@@ -64,5 +67,27 @@ struct Pacote {
 // that does not read, a file of the manifest missing or not matching its SHA-256.
 Pacote lerPacote(const QString& caminho);
 Pacote lerPacote(const QByteArray& bytes, const QString& nome);
+
+// A package opened to read its files one at a time, a block at a time, so a large
+// remittance is never held whole; only the compressed package is in memory. Raises Erro
+// as lerPacote does: on opening for the zip and the manifest, on reading for the file.
+class LeitorDePacote {
+public:
+    explicit LeitorDePacote(const QString& caminho);
+    ~LeitorDePacote();
+    LeitorDePacote(const LeitorDePacote&) = delete;
+    LeitorDePacote& operator=(const LeitorDePacote&) = delete;
+
+    const Manifesto& manifesto() const { return m_manifesto; }
+    bool contem(const QString& arquivo) const;
+    // Each block of the file in order; at the end its SHA-256 is checked with the manifest's.
+    void ler(const QString& arquivo, const std::function<void(QByteArrayView)>& bloco) const;
+
+private:
+    QString m_nome;
+    QByteArray m_bytes;
+    ::zip* m_zip = nullptr;
+    Manifesto m_manifesto;
+};
 
 } // namespace duduv

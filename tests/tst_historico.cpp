@@ -223,10 +223,20 @@ void TstHistorico::entradasDanificadas() {
             QVERIFY2(e.mensagem().contains(aoLer), qPrintable(e.mensagem()));
         }
     }
-    // A damaged entry is not the one to compare with; the next run is kept as usual.
+    // A damaged entry is not the one to compare with; the next run is kept as usual, and
+    // comparing it with the damaged one says what the package lacks.
     QCOMPARE(d.gerar(u"03"_s), TdmGerador::Desfecho::Gerado);
     QVERIFY(d.a.g.guarda.semHistorico.isEmpty());
-    QCOMPARE(d.historico().listar().size(), 2);
+    const QList<ExecucaoRegistrada> depois = d.historico().listar();
+    QCOMPARE(depois.size(), 2);
+    if (!aoLer.isEmpty()) {
+        try {
+            comparar(depois[1], depois[0], d.a.g.cronograma());
+            QFAIL("compared with a damaged package");
+        } catch (const Erro& e) {
+            QVERIFY2(e.mensagem().contains(aoLer), qPrintable(e.mensagem()));
+        }
+    }
 }
 
 // A history folder that cannot be made (its place is a file): the run is generated, says
