@@ -1,6 +1,7 @@
 // The self-check of a remittance folder over the demo's real runs (1st to 3rd bimester of
 // the city hall) and over copies of the 2nd damaged one fault each.
 #include "engine/autoverificacao.h"
+#include "engine/historico.h"
 #include "generators/cronograma.h"
 #include "suporte/execucaocli.h"
 #include "suporte/geracao.h"
@@ -312,8 +313,19 @@ void TstAutoverificacao::anterioresPeloHistorico() {
     QCOMPARE(m_demo->g.Gerar(m_demo->pedido(u"03"_s, 1)), TdmGerador::Desfecho::Gerado);
     const Autoverificacao daGeracao = *m_demo->g.autoverificacao;
     const Autoverificacao daPasta = m_demo->g.verificarRemessaGerada(m_demo->pedido(u"03"_s, 1));
+    // A damaged package of the 1st bimester is not read: that bimester is missing.
+    const QList<ExecucaoRegistrada> noHistorico =
+        Historico::daInstalacao(m_demo->dm.instalacao()).anteriores(u"2023"_s, 1, u"03"_s);
+    QCOMPARE(noHistorico.size(), 2);
+    const QByteArray pacote = teste::ler(noHistorico[0].caminhoPacote());
+    QVERIFY(teste::escrever(noHistorico[0].caminhoPacote(), pacote.left(pacote.size() / 2)));
+    const Autoverificacao semO01 = m_demo->g.verificarRemessaGerada(m_demo->pedido(u"03"_s, 1));
+    QVERIFY(teste::escrever(noHistorico[0].caminhoPacote(), pacote));
     for (const QString& bim : {u"01"_s, u"02"_s})
         QVERIFY(QDir().rename(guardadas.path() + u"/"_s + bim, pasta(bim)));
+    QVERIFY2(semO01.achados.isEmpty(), qPrintable(resumo(semO01)));
+    QVERIFY2(semO01.naoVerificado.value(0).contains(u"faltam no histórico as remessas do 01º bimestre do"_s),
+             qPrintable(semO01.naoVerificado.join(u"\n"_s)));
     for (const Autoverificacao* v : {&daGeracao, &daPasta}) {
         QVERIFY2(v->naoVerificado.isEmpty(), qPrintable(v->naoVerificado.join(u"\n"_s)));
         QCOMPARE(v->achados.size(), m_terceiro.achados.size());
