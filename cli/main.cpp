@@ -10,6 +10,7 @@
 #include "engine/historico.h"
 #include "engine/valores.h"
 #include "generators/cronograma.h"
+#include "lote.h"
 #include "terminal.h"
 
 #include <QCommandLineParser>
@@ -39,13 +40,27 @@ const char* kAjuda =
     "Opções:\n"
     "  --referencia RR      referência: 00 (orçamento), 01 a 06 (bimestres), 07 ou 08 (remessas\n"
     "                       de encerramento)\n"
-    "  --entidade N         código da entidade (0 para todas)\n"
+    "  --entidade N         código da entidade (0 para todas numa só remessa); vários códigos\n"
+    "                       separados por vírgula (1,3,4) ou \"todas\" (as entidades que a janela\n"
+    "                       mostra) fazem uma geração por entidade, cada uma na subpasta de\n"
+    "                       --saida com o código da entidade; a remessa 08, que cobre todas as\n"
+    "                       entidades, é gerada uma vez\n"
     "  --saida PASTA        pasta onde a subpasta da remessa será criada\n"
     "  --programa PASTA     pasta do programa, onde estão o VORN.INI e o LOG_ZENTA.XML\n"
     "                       (padrão: variável DUDUV_PROGRAMA, ou a pasta do executável)\n"
     "  --json               imprime um documento JSON com o resultado em vez da tabela (veja\n"
     "                       abaixo)\n"
-    "  --listar-entidades   lista as entidades como a janela de geração as mostra\n"
+    "  --instalacoes ARQUIVO  gera a mesma referência em várias instalações: o arquivo tem uma\n"
+    "                       pasta do programa por linha, ou \"nome = pasta\" (linhas vazias e\n"
+    "                       começadas por # são ignoradas); cada instalação gera na subpasta de\n"
+    "                       --saida com o seu nome. Cada geração de um lote roda num processo\n"
+    "                       próprio: a falha de uma não para as outras. Ao fim, uma tabela (ou\n"
+    "                       JSON: referencia, saida, codigoSaida e execucoes, cada uma com\n"
+    "                       instalacao, entidade, saida, codigoSaida, desfecho, motivo, segundos\n"
+    "                       e resultado, o JSON da própria geração); o código de saída é o\n"
+    "                       maior entre as gerações\n"
+    "  --listar-entidades   lista as entidades como a janela de geração as mostra (com --json:\n"
+    "                       entidades, com codigo e texto, e padrao, a entidade da instalação)\n"
     "  --verificar PASTA    autoverificação de uma pasta de remessa já gerada (sem banco): a\n"
     "                       declaração, CR LF, a raiz, os registros, a ordem, a largura e o tipo\n"
     "                       de cada valor pelo leiaute, e os empenhos citados e as somas de\n"
@@ -314,8 +329,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption pacote(u"pacote"_s);
     const QCommandLineOption historico(u"historico"_s);
     const QCommandLineOption comparar(u"comparar"_s);
+    const QCommandLineOption instalacoes(u"instalacoes"_s, {}, u"ARQUIVO"_s);
     parser.addOptions({ajuda, referencia, entidade, saida, programa, json, listar, verificar, anteriores, pacote,
-                       historico, comparar});
+                       historico, comparar, instalacoes});
     if (!parser.parse(app.arguments())) {
         escrever(stderr, parser.errorText() + u"\n\n"_s + QString::fromUtf8(kAjuda));
         return Falha;
@@ -370,6 +386,10 @@ int main(int argc, char** argv) {
             escrever(stdout, QString::fromUtf8(QJsonDocument(c).toJson(QJsonDocument::Indented)));
         return c.contains(u"erro"_s) ? Falha : Sucesso;
     }
+    // Several entities or installations: one process per run, a summary at the end.
+    if (!parser.isSet(listar) && cli::ehLote(parser.value(entidade), parser.value(instalacoes)))
+        return cli::executarLote({parser.value(referencia), parser.value(entidade), parser.value(saida),
+                                  parser.value(programa), parser.value(instalacoes), parser.isSet(pacote), emJson});
     std::optional<GeracaoExclusiva> exclusiva;
     if (!parser.isSet(listar)) {
         bool numero = false;
@@ -422,6 +442,21 @@ int main(int argc, char** argv) {
 
         const QList<ItemEntidade> entidades = listaEntidades(dm);
         if (parser.isSet(listar)) {
+            if (emJson) {
+                QJsonArray lista;
+                for (const ItemEntidade& e : entidades)
+                    lista.append(QJsonObject{{u"codigo"_s, e.codigo}, {u"texto"_s, e.texto}});
+                // The installation's own entity: the one run of a closing "08" for them all.
+                const Consulta cadcli = dm.consultar(u"SELECT EMPRESA FROM CADCLI"_s);
+                escrever(stdout, QString::fromUtf8(
+                                     QJsonDocument(QJsonObject{{u"entidades"_s, lista},
+                                                               {u"padrao"_s, cadcli.vazia()
+                                                                                 ? QJsonValue()
+                                                                                 : QJsonValue(cadcli.inteiro(
+                                                                                       u"EMPRESA"))}})
+                                         .toJson(QJsonDocument::Indented)));
+                return Sucesso;
+            }
             for (const ItemEntidade& e : entidades)
                 escrever(stdout, e.texto + u"\n"_s);
             return Sucesso;

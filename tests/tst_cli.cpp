@@ -54,6 +54,8 @@ private slots:
     void falhaTraduzida();
     void listarEntidades();
     void nomesInteiros();
+    void loteDeInstalacoes();
+    void loteDeEntidades();
 };
 
 void TstCli::codigosDeSaida_data() {
@@ -164,7 +166,7 @@ void TstCli::entradasInvalidas_data() {
                                 << "Referência inválida";
     QTest::newRow("entidade desconhecida")
         << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"9"_s} << "Entidade 9 não encontrada.";
-    QTest::newRow("entidade invalida") << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1;2"_s}
+    QTest::newRow("entidade invalida") << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1x"_s}
                                        << "Código de entidade inválido";
     QTest::newRow("pasta inexistente")
         << QStringList{u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s, u"/nao/existe"_s}
@@ -232,6 +234,94 @@ void TstCli::nomesInteiros() {
     for (const QJsonValue& v : QJsonDocument::fromJson(j.saida.toUtf8()).object()[u"arquivos"_s].toArray())
         nomes << v.toObject()[u"ARQUIVO"_s].toString();
     QVERIFY2(nomes.contains(u"UnidadeOrcamentaria.xml"_s), qPrintable(nomes.join(u',')));
+}
+
+QJsonObject documento(const Execucao& e) {
+    return QJsonDocument::fromJson(e.saida.toUtf8()).object();
+}
+
+// The same reference on three installations of a list: one that generates, one whose
+// database refuses the connection and one that is not there. The first runs whole in its
+// own folder, the others' rows say why, and the command ends with the worst code.
+void TstCli::loteDeInstalacoes() {
+    InstalacaoTeste boa(base() + kSemImpeditivos), semBanco(base());
+    boa.instalarArquivosAuxiliares();
+    QMap<QString, QString> chaves = semBanco.chavesPadrao();
+    chaves[u"Caminho_Base_Dados"_s] = semBanco.raiz() + u"nao-existe/"_s;
+    semBanco.escreverVornIni(chaves);
+    QTemporaryDir saida;
+    const QString lista = saida.filePath(u"instalacoes.txt"_s);
+    QFile f(lista);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(("# prefeituras do escritório\n\nSão João = " + boa.pastaPrograma().toUtf8() + "\n" +
+             semBanco.pastaPrograma().toUtf8() + "\nsumida = " + saida.filePath(u"nada"_s).toUtf8() + "\n"));
+    f.close();
+
+    QProcess p;
+    p.setProgram(QStringLiteral(DUDUV_GERAR));
+    p.setArguments({u"--instalacoes"_s, lista, u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1"_s, u"--saida"_s,
+                    saida.path(), u"--json"_s});
+    p.start();
+    QVERIFY(p.waitForFinished(180000));
+    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    QCOMPARE(p.exitCode(), 5);
+    QCOMPARE(o[u"codigoSaida"_s].toInt(), 5);
+    const QJsonArray execucoes = o[u"execucoes"_s].toArray();
+    QCOMPARE(execucoes.size(), 3);
+
+    const QJsonObject primeira = execucoes[0].toObject();
+    QCOMPARE(primeira[u"instalacao"_s].toString(), u"São João"_s);
+    QCOMPARE(primeira[u"codigoSaida"_s].toInt(), 1);
+    QCOMPARE(primeira[u"resultado"_s].toObject()[u"pasta"_s].toString(),
+             saida.filePath(u"São João/BIM032018/"_s));
+    QVERIFY(QFileInfo::exists(saida.filePath(u"São João/BIM032018/InfoRemessa.xml"_s)));
+
+    const QJsonObject segunda = execucoes[1].toObject();
+    QCOMPARE(segunda[u"instalacao"_s].toString(), u"programa"_s);
+    QCOMPARE(segunda[u"codigoSaida"_s].toInt(), 5);
+    QVERIFY2(segunda[u"motivo"_s].toString().contains(u"conectar"_s), qPrintable(segunda[u"motivo"_s].toString()));
+    QVERIFY(QDir(saida.filePath(u"programa"_s)).isEmpty());
+
+    const QJsonObject terceira = execucoes[2].toObject();
+    QCOMPARE(terceira[u"instalacao"_s].toString(), u"sumida"_s);
+    QCOMPARE(terceira[u"codigoSaida"_s].toInt(), 5);
+    QVERIFY2(terceira[u"motivo"_s].toString().contains(u"não existe"_s), qPrintable(terceira[u"motivo"_s].toString()));
+}
+
+// Every entity of the window's list, one run and one folder each, summed up in a table; a
+// closing "08", which covers them all, runs once; a list with a code that is not one is
+// refused before any run.
+void TstCli::loteDeEntidades() {
+    InstalacaoTeste inst(base() + kSemImpeditivos);
+    inst.instalarArquivosAuxiliares();
+    QTemporaryDir saida;
+    const Execucao todas = executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"todas"_s, u"--saida"_s,
+                                           saida.path()});
+    QVERIFY2(todas.saida.contains(u"Referência 03: 3 gerações"_s), qPrintable(todas.saida + todas.erro));
+    // The fixture has no trial balance for entity 3: its run stops at a pre-check, the
+    // others run, and the command ends with the stop's code.
+    for (const QString& codigo : {u"1"_s, u"2"_s}) {
+        QVERIFY2(QFileInfo::exists(saida.filePath(codigo + u"/BIM032018/InfoRemessa.xml"_s)), qPrintable(codigo));
+        QVERIFY2(todas.saida.contains(QRegularExpression(u"\n"_s + codigo + u" +gerado +1 "_s)),
+                 qPrintable(todas.saida));
+    }
+    QVERIFY2(todas.saida.contains(QRegularExpression(
+                 u"\n3 +interrompido +3 +- +Não foram encontrados Lançamentos do Balancete de Verificação! Calcule"_s)),
+             qPrintable(todas.saida));
+    QVERIFY(QDir(saida.filePath(u"3"_s)).isEmpty());
+    QCOMPARE(todas.codigo, 3);
+
+    QTemporaryDir fechamento;
+    const Execucao oitava = executar(inst, {u"--referencia"_s, u"08"_s, u"--entidade"_s, u"2,3"_s, u"--saida"_s,
+                                            fechamento.path(), u"--json"_s});
+    const QJsonArray execucoes = documento(oitava)[u"execucoes"_s].toArray();
+    QCOMPARE(execucoes.size(), 1);
+    QCOMPARE(execucoes[0].toObject()[u"entidade"_s].toInt(), 2);
+
+    const Execucao errada = executar(inst, {u"--referencia"_s, u"03"_s, u"--entidade"_s, u"1,x"_s, u"--saida"_s,
+                                            fechamento.path()});
+    QCOMPARE(errada.codigo, 5);
+    QVERIFY2(errada.erro.contains(u"Código de entidade inválido: \"x\""_s), qPrintable(errada.erro));
 }
 
 QTEST_GUILESS_MAIN(TstCli)
