@@ -5,6 +5,7 @@
 #include "exclusividade.h"
 #include "gerador.h"
 #include "historico.h"
+#include "pacote.h"
 #include "preverificacoes.h"
 #include "relatorios.h"
 #include "valores.h"
@@ -109,21 +110,27 @@ QStringList remessasDoHistorico(TdmGerador& g, const QString& ano, const QString
             if (!pasta.isValid())
                 break;
             try {
-                const Pacote pacote = e.lerPacote();
+                if (!QFileInfo::exists(e.caminhoPacote()))
+                    continue;
+                // One file at a time, a block at a time: only the compressed package is held.
+                const LeitorDePacote pacote(e.caminhoPacote());
                 const QString destino = pasta.filePath(e.nome);
                 QDir().mkpath(destino);
                 bool inteira = true;
-                for (auto it = pacote.arquivos.cbegin(); it != pacote.arquivos.cend(); ++it) {
+                for (const ArquivoDoManifesto& a : pacote.manifesto().arquivos) {
                     const Etapa* etapa = nullptr;
                     for (const Etapa& c : g.cronograma())
-                        if (c.arquivo().compare(it.key(), Qt::CaseInsensitive) == 0)
+                        if (c.arquivo().compare(a.arquivo, Qt::CaseInsensitive) == 0)
                             etapa = &c;
                     const bool lida = etapa && (etapa->fase == Fase::Cabecalho ||
                                                 etapa->definicao->indice(u"numeroEmpenho") >= 0);
                     if (!lida)
                         continue;
-                    QFile f(QDir(destino).filePath(it.key()));
-                    inteira = inteira && f.open(QIODevice::WriteOnly) && f.write(it.value()) == it.value().size();
+                    QFile f(QDir(destino).filePath(a.arquivo));
+                    inteira = inteira && f.open(QIODevice::WriteOnly);
+                    pacote.ler(a.arquivo, [&](QByteArrayView bloco) {
+                        inteira = inteira && f.write(bloco.data(), bloco.size()) == bloco.size();
+                    });
                 }
                 if (inteira)
                     pastas << destino;
