@@ -1,10 +1,13 @@
 // The remittance's package on a large folder: writes synthetic SICAP-like files (a large
 // municipality's accounting movements are the bulk), then times the package made from
-// them, written whole, and read back and checked, with the package's size and the
+// them, written whole, and read back and checked, and the comparison of two such runs
+// whose movements differ in one record in a hundred, with the package's size and the
 // process's peak memory after each step.
 //   bench_pacote [megabytes=100]
 #include "db/gravacao.h"
+#include "engine/comparacao.h"
 #include "engine/pacote.h"
+#include "generators/cronograma.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -31,7 +34,8 @@ long picoMb() {
 }
 
 // A file of records shaped like the accounting movements: one element per line, CR LF.
-ArquivoDoManifesto escrever(const QString& pasta, const QString& nome, qint64 bytes) {
+// `variacao`: every hundredth record's amount changes with it.
+ArquivoDoManifesto escrever(const QString& pasta, const QString& nome, qint64 bytes, int variacao = 0) {
     QFile f(QDir(pasta).filePath(nome));
     if (!f.open(QIODevice::WriteOnly))
         qFatal("não foi possível escrever %s", qPrintable(f.fileName()));
@@ -51,8 +55,9 @@ ArquivoDoManifesto escrever(const QString& pasta, const QString& nome, qint64 by
                "</numeroLancamento>\r\n<contaContabil>" + QByteArray::number(111110000 + registros % 3000) +
                "00000000</contaContabil>\r\n<identificador>" + (registros % 2 ? "C" : "D") +
                "</identificador>\r\n<dataLancamento>2023-06-" + QByteArray::number(10 + registros % 20) +
-               "</dataLancamento>\r\n<valor>" + QByteArray::number((registros * 7919) % 1000000) + "." +
-               QByteArray::number(10 + registros % 90) + "</valor>\r\n<historico>PAGAMENTO DA NOTA " +
+               "</dataLancamento>\r\n<valor>" +
+               QByteArray::number((registros * 7919) % 1000000 + (registros % 100 == 0 ? variacao : 0)) +
+               "." + QByteArray::number(10 + registros % 90) + "</valor>\r\n<historico>PAGAMENTO DA NOTA " +
                QByteArray::number(registros * 31) + " CONFORME PROCESSO</historico>\r\n</" +
                nome.chopped(4).toLatin1() + ">\r\n");
         ++registros;
@@ -113,5 +118,30 @@ int main(int argc, char** argv) {
                 static_cast<long long>(lido.arquivos.size()), ler);
     std::printf("memória máxima: %ld MB antes, %ld MB depois de montar, %ld MB depois de ler\n", picoAntes,
                 picoMontado, picoMb());
+
+    // A second run whose movements differ, both kept as history entries, compared.
+    const QString outra = dir.filePath(u"outra/BIM032023"_s);
+    QDir().mkpath(outra);
+    Manifesto m2 = m;
+    m2.arquivos[0] = escrever(outra, u"MovimentoContabil.xml"_s, megabytes * 1024 * 1024 * 8 / 10, 1);
+    for (qsizetype i = 1; i < m.arquivos.size(); ++i)
+        QFile::copy(QDir(pasta).filePath(m.arquivos[i].arquivo), QDir(outra).filePath(m.arquivos[i].arquivo));
+    ExecucaoRegistrada a, b;
+    a.nome = u"a"_s;
+    b.nome = u"b"_s;
+    a.pasta = dir.filePath(u"historico/a"_s);
+    b.pasta = dir.filePath(u"historico/b"_s);
+    QDir().mkpath(a.pasta);
+    QDir().mkpath(b.pasta);
+    QFile::copy(destino, a.caminhoPacote());
+    ArquivoInteiro::gravar(b.caminhoPacote(), montarPacote(m2, outra));
+    const long picoAntesDeComparar = picoMb();
+    t.restart();
+    const Comparacao c = comparar(a, b, geradores::cronograma());
+    const double compararSegundos = segundos(t);
+    std::printf("comparar duas gerações (%lld registros alterados nas movimentações): %.2f s; memória máxima "
+                "%ld MB antes, %ld MB depois\n",
+                static_cast<long long>(c.arquivos[0].alterados.size()), compararSegundos, picoAntesDeComparar,
+                picoMb());
     return 0;
 }
