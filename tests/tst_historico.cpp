@@ -74,6 +74,7 @@ void TstHistorico::pacoteLidoDeVolta() {
     const QString pasta = d.a.g.ctx.PathXML;
     QCOMPARE(d.a.g.guarda.pacote, d.a.saida.path() + u"/BIM032023.zip"_s);
     QVERIFY(d.a.g.guarda.semPacote.isEmpty());
+    QVERIFY(teste::naoInteiros(d.a.saida.path()).isEmpty()); // the package whole beside the files
 
     const Pacote p = lerPacote(d.a.g.guarda.pacote);
     const Manifesto& m = p.manifesto;

@@ -91,7 +91,8 @@ inline Estado estado(const InstalacaoTeste& inst) {
 }
 
 // Files left under `pasta` that are not whole: SICAP files that do not parse or do not end
-// in "</Sicap>", reports that are not a whole PDF, anything else (a temporary file).
+// in "</Sicap>", reports that are not a whole PDF, packages that are not a whole zip,
+// anything else (a temporary file).
 inline QStringList naoInteiros(const QString& pasta) {
     QStringList ruins;
     QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -108,6 +109,10 @@ inline QStringList naoInteiros(const QString& pasta) {
         } else if (nome.endsWith(u".pdf"_s)) {
             if (!bytes.startsWith("%PDF") || !bytes.trimmed().endsWith("%%EOF"))
                 ruins << nome + u": PDF incompleto"_s;
+        } else if (nome.endsWith(u".zip"_s)) {
+            // The package beside the folder: whole when its central directory ends it.
+            if (!bytes.startsWith("PK\x03\x04") || !bytes.right(22).startsWith("PK\x05\x06"))
+                ruins << nome + u": pacote incompleto"_s;
         } else {
             ruins << nome + u": não é um arquivo da remessa"_s;
         }
