@@ -62,6 +62,7 @@ private slots:
     void entradasDanificadas();
     void historicoQueNaoPodeSerGravado();
     void comparacaoDeDuasGeracoes();
+    void comparacaoComArquivoQueNaoLe();
     void linhaDeComando();
 };
 
@@ -322,6 +323,44 @@ void TstHistorico::comparacaoDeDuasGeracoes() {
     QVERIFY(achou);
     QVERIFY(c.texto().contains(u"historico: \""_s));
     QVERIFY(c.relatorio().html().contains(u"ARAGUAINA"_s));
+}
+
+// A kept package whose file was cut before it was packed (its manifest agrees with it): the
+// comparison names that file with the line where it stops and compares the others.
+void TstHistorico::comparacaoComArquivoQueNaoLe() {
+    Demo d;
+    QCOMPARE(d.gerar(u"03"_s), TdmGerador::Desfecho::Gerado);
+    QCOMPARE(d.gerar(u"03"_s), TdmGerador::Desfecho::Gerado);
+    const Historico h = d.historico();
+    const ExecucaoRegistrada atual = *h.ultima(u"03"_s, 1);
+    const ExecucaoRegistrada anterior = *h.anteriorA(atual);
+
+    const QString pasta = d.a.g.ctx.PathXML;
+    const QByteArray empenhos = teste::ler(pasta + u"Empenho.xml"_s);
+    const QByteArray cortado = empenhos.left(empenhos.indexOf("</Empenho>", empenhos.size() / 2));
+    QVERIFY(teste::escrever(pasta + u"Empenho.xml"_s, cortado));
+    Pacote lido = atual.lerPacote();
+    for (ArquivoDoManifesto& a : lido.manifesto.arquivos)
+        if (a.arquivo == u"Empenho.xml"_s) {
+            a.bytes = cortado.size();
+            a.sha256 = QCryptographicHash::hash(cortado, QCryptographicHash::Sha256).toHex();
+        }
+    QVERIFY(teste::escrever(atual.caminhoPacote(), montarPacote(lido.manifesto, pasta)));
+
+    const Comparacao c = comparar(anterior, atual, d.a.g.cronograma());
+    for (const DiferencaDoArquivo& f : c.arquivos) {
+        if (f.arquivo == u"Empenho.xml"_s) {
+            const qsizetype linhas = cortado.count('\n') + 1;
+            QVERIFY2(f.defeito.contains(u"(linha "_s + QString::number(linhas) + u")"_s),
+                     qPrintable(f.defeito));
+        } else {
+            // The rerun renumbers the journal entries; the rest is as before.
+            QVERIFY2(f.defeito.isEmpty(), qPrintable(f.defeito));
+            if (f.arquivo != u"MovimentoContabil.xml"_s)
+                QVERIFY2(f.situacao == DiferencaDoArquivo::Situacao::Igual, qPrintable(f.arquivo));
+        }
+    }
+    QVERIFY(!c.iguais());
 }
 
 // duduv-gerar lists the history and compares the two last runs without the database.
