@@ -97,7 +97,13 @@ const char* kAjuda =
     "  status               o código da situação (1 sucesso, 4 indicativos, 3 sem registros,\n"
     "                       0 impeditivos; null quando não terminou)\n"
     "  situacao             a legenda da situação\n"
-    "  segundos             o tempo que o arquivo levou\n";
+    "  segundos             o tempo que o arquivo levou\n"
+    "Tem ainda pacote (o .zip gravado ao lado da subpasta, ou vazio) e semPacote (por que não foi\n"
+    "gravado), historico (a pasta desta geração no histórico) e semHistorico (por que não foi\n"
+    "guardada) e, com --comparar, comparacao: anterior e atual (nome, inicio, problemas), iguais\n"
+    "e arquivos, cada um com arquivo, situacao (igual, alterado, novo, removido), registrosAntes,\n"
+    "registrosDepois, chave (os elementos que identificam o registro; vazia: o registro inteiro),\n"
+    "incluidos, excluidos, alterados (chave e campos: elemento, antes, depois) e defeito.\n";
 
 void escrever(FILE* f, const QString& texto) {
     const QByteArray b = texto.toUtf8();
