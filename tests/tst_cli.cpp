@@ -310,6 +310,14 @@ void TstCli::loteDeEntidades() {
              qPrintable(todas.saida));
     QVERIFY(QDir(saida.filePath(u"3"_s)).isEmpty());
     QCOMPARE(todas.codigo, 3);
+    // Each run of the batch is kept in the installation's history as a run of its own.
+    QStringList guardadas;
+    for (const QJsonValue& v : documento(executar(inst, {u"--historico"_s, u"--referencia"_s, u"03"_s, u"--json"_s}))
+                                   [u"execucoes"_s]
+                                       .toArray())
+        guardadas << QString::number(v.toObject()[u"entidade"_s].toInteger());
+    guardadas.sort();
+    QCOMPARE(guardadas, (QStringList{u"1"_s, u"2"_s}));
 
     QTemporaryDir fechamento;
     const Execucao oitava = executar(inst, {u"--referencia"_s, u"08"_s, u"--entidade"_s, u"2,3"_s, u"--saida"_s,
