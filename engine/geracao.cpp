@@ -214,6 +214,8 @@ TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
     if (!cancelado) {
         // Every step done: the bar full, whatever the schedule holds.
         atualizaProgressBar(-1, -99, false);
+        // The package is compressed on another core while the folder is read back.
+        PacoteEmPreparo pacote(*this, inicio);
         // The folder read back as it will leave, before the log is saved: its findings are
         // entries of the log.
         autoverificacao = verificarPasta(ctx.PathXML, ctx.Bim, pedido.entidade, ctx.Ano);
@@ -229,7 +231,7 @@ TdmGerador::Desfecho TdmGerador::Gerar(const PedidoGeracao& pedido) {
         }
         // The package and the run's entry in the history; a failure of either is said and
         // costs only itself.
-        guardarRemessa(*this, pedido, inicio, false);
+        guardarRemessa(*this, pedido, inicio, false, &pacote);
         if (!ctx.ErroGeral) {
             m_pessoa.mostrar({u"Informação"_s, Icone::Informacao, u"Arquivos gerados com sucesso!"_s});
         } else {

@@ -313,22 +313,40 @@ QJsonArray registroDaRemessa(TdmGerador& g) {
 
 } // namespace
 
-void guardarRemessa(TdmGerador& g, const PedidoGeracao& pedido, const QDateTime& inicio, bool cancelada) {
+PacoteEmPreparo::PacoteEmPreparo(const TdmGerador& g, const QDateTime& inicio)
+    : m_manifesto(manifestoDaRemessa(g, inicio, QDateTime::currentDateTime())), m_fim(m_manifesto.fim) {
+    // Reading and compressing the folder touches nothing of the run but its files.
+    m_pacote = std::async(std::launch::async, [manifesto = m_manifesto, pasta = g.ctx.PathXML] {
+        return montarPacote(manifesto, pasta);
+    });
+}
+
+QByteArray PacoteEmPreparo::receber(QString& falha) {
+    try {
+        return m_pacote.get();
+    } catch (const Erro& e) {
+        falha = e.mensagem();
+    } catch (const std::exception& e) {
+        falha = QString::fromLocal8Bit(e.what());
+    }
+    return {};
+}
+
+void guardarRemessa(TdmGerador& g, const PedidoGeracao& pedido, const QDateTime& inicio, bool cancelada,
+                    PacoteEmPreparo* emPreparo) {
     g.guarda = {};
-    const QDateTime fim = QDateTime::currentDateTime();
-    const Manifesto manifesto = manifestoDaRemessa(g, inicio, fim);
+    std::optional<PacoteEmPreparo> aqui;
+    if (!emPreparo && !cancelada)
+        emPreparo = &aqui.emplace(g, inicio);
+    const QDateTime fim = emPreparo ? emPreparo->fim() : QDateTime::currentDateTime();
+    const Manifesto manifesto = emPreparo ? emPreparo->manifesto() : manifestoDaRemessa(g, inicio, fim);
     const bool impeditivos = g.ctx.ErroGeral && g.ctx.ErroTipoGeral == u'E';
 
     // The package is made once; the history keeps it for every complete run.
     QByteArray pacote;
     QString semPacote;
-    if (!cancelada) {
-        try {
-            pacote = montarPacote(manifesto, g.ctx.PathXML);
-        } catch (const Erro& e) {
-            semPacote = e.mensagem();
-        }
-    }
+    if (!cancelada)
+        pacote = emPreparo->receber(semPacote);
 
     const bool devido = !cancelada && (pedido.pacote == PedidoPacote::Sempre ||
                                        (pedido.pacote == PedidoPacote::SemImpeditivos && !impeditivos));

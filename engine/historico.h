@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 #include "pacote.h"
 
 #include <QDateTime>
@@ -108,9 +110,28 @@ private:
 bool pacoteLembrado(const Instalacao& instalacao);
 QString lembrarPacote(const Instalacao& instalacao, bool pacote);
 
+// The package of a run whose files are all written, compressed on another thread from the
+// moment it is started while the run goes on (the self-check of the folder, the log); the
+// files must not change until it is received. Its manifest ends at that moment.
+class PacoteEmPreparo {
+public:
+    PacoteEmPreparo(const TdmGerador& g, const QDateTime& inicio);
+    const Manifesto& manifesto() const { return m_manifesto; }
+    const QDateTime& fim() const { return m_fim; }
+    // Waits for the package; empty with `falha` set when it could not be made.
+    QByteArray receber(QString& falha);
+
+private:
+    Manifesto m_manifesto;
+    QDateTime m_fim;
+    std::future<QByteArray> m_pacote;
+};
+
 // The run's closing for the history and the package, called by the run once its schedule
 // ended: the package beside the folder when it is due, the run kept in the history, each
-// failure shown to the person and noted in the generation module, never raised.
-void guardarRemessa(TdmGerador& g, const PedidoGeracao& pedido, const QDateTime& inicio, bool cancelada);
+// failure shown to the person and noted in the generation module, never raised. A complete
+// run hands the package it started (`emPreparo`); without one it is made here.
+void guardarRemessa(TdmGerador& g, const PedidoGeracao& pedido, const QDateTime& inicio, bool cancelada,
+                    PacoteEmPreparo* emPreparo = nullptr);
 
 } // namespace duduv
