@@ -21,6 +21,36 @@ using namespace Qt::StringLiterals;
 namespace duduv {
 namespace {
 
+// The value checks run once per element of every record (millions in a large movement
+// file), so they read the characters themselves instead of through a pattern or a parser.
+bool algarismos(QStringView v) {
+    if (v.isEmpty())
+        return false;
+    for (const QChar c : v)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// "yyyy-mm-dd" and a day of the calendar.
+bool dataValida(QStringView v) {
+    if (v.size() != 10 || v[4] != u'-' || v[7] != u'-')
+        return false;
+    const QStringView ano = v.first(4), mes = v.sliced(5, 2), dia = v.sliced(8, 2);
+    if (!algarismos(ano) || !algarismos(mes) || !algarismos(dia))
+        return false;
+    return QDate(ano.toInt(), mes.toInt(), dia.toInt()).isValid();
+}
+
+// An optional "-", digits, "." and exactly `casas` decimals: the form Ret writes.
+bool valorComCasas(QStringView v, int casas) {
+    if (v.startsWith(u'-'))
+        v = v.sliced(1);
+    const qsizetype ponto = v.indexOf(u'.');
+    return ponto > 0 && algarismos(v.first(ponto)) && v.size() - ponto - 1 == casas &&
+           algarismos(v.sliced(ponto + 1));
+}
+
 const QByteArray kDeclaracao = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
 // More findings than this in one file say the same thing again: the rest are counted.
 constexpr int kMaximoPorArquivo = 10;
@@ -269,9 +299,9 @@ private:
     }
 
     void conferirRegistro(const Registro& r) {
-        // Elements the layout does not have, or that come twice.
-        QList<int> indices;
-        QSet<QString> vistos;
+        // Elements the layout does not have, or that come twice. An element's name gives one
+        // position of the layout, so the positions seen stand for the names.
+        std::vector<bool> vistos(static_cast<size_t>(m_d.elementos.size()), false);
         for (const Campo_& c : r.campos) {
             const int i = m_indice.value(c.nome, -1);
             if (i < 0) {
@@ -279,21 +309,20 @@ private:
                       u"Gere a remessa novamente; não edite os arquivos gerados."_s);
                 continue;
             }
-            if (vistos.contains(c.nome)) {
+            if (vistos[static_cast<size_t>(i)]) {
                 achar(c.linha, u"O elemento <"_s + c.nome + u"> aparece duas vezes no registro."_s,
                       u"Gere a remessa novamente; não edite os arquivos gerados."_s);
                 continue;
             }
-            vistos.insert(c.nome);
-            indices.append(i);
+            vistos[static_cast<size_t>(i)] = true;
             conferirValor(m_d.elementos[i], c);
         }
         // Missing elements, named where they belong: before the first element that follows them.
         for (int i = 0; i < m_d.elementos.size(); ++i) {
+            if (vistos[static_cast<size_t>(i)] || opcional(i))
+                continue;
             const Elemento& e = m_d.elementos[i];
             const QString nome = e.rotulo.isEmpty() ? e.nome : e.rotulo;
-            if (vistos.contains(nome) || opcional(i))
-                continue;
             qint64 linha = r.linhaFim;
             for (const Campo_& c : r.campos)
                 if (m_indice.value(c.nome, -1) > i) {
@@ -338,8 +367,7 @@ private:
         switch (e.tipo) {
         case u'I':
         case u'i': {
-            static const QRegularExpression digitos(u"^[0-9]+$"_s);
-            if (!digitos.match(v).hasMatch())
+            if (!algarismos(v))
                 falha(u"não é um número inteiro (só algarismos)"_s);
             break;
         }
@@ -347,9 +375,8 @@ private:
         case u'd': {
             // Ret cuts the date to its argument and the field to its width.
             const int corte = e.largura == kInteiro ? e.argumento : std::min(e.argumento, e.largura);
-            static const QRegularExpression data(u"^[0-9]{4}-[0-9]{2}-[0-9]{2}$"_s);
             if (corte >= 10) {
-                if (!data.match(v).hasMatch() || !QDate::fromString(v, u"yyyy-MM-dd"_s).isValid())
+                if (!dataValida(v))
                     falha(u"não é uma data no formato aaaa-mm-dd"_s);
             } else {
                 const QString modelo = u"9999-99-99"_s.left(corte);
@@ -364,9 +391,7 @@ private:
         case u'V':
         case u'v': {
             // Ret's form: an optional "-", digits, "." and two decimals (one with argument 1).
-            static const QRegularExpression duas(u"^-?[0-9]+\\.[0-9]{2}$"_s);
-            static const QRegularExpression uma(u"^-?[0-9]+\\.[0-9]$"_s);
-            if (!(e.argumento == 1 ? uma : duas).match(v).hasMatch())
+            if (!valorComCasas(v, e.argumento == 1 ? 1 : 2))
                 falha(e.argumento == 1 ? u"não é um valor com uma casa decimal (ex.: 1234.5 ou -12.3)"_s
                                        : u"não é um valor com duas casas decimais (ex.: 1234.50 ou -12.30)"_s);
             break;
