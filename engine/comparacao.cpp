@@ -17,10 +17,11 @@ namespace {
 using Registro = QList<std::pair<QString, QString>>;
 
 // A record as the comparison keeps it: its key and its elements in one text ("name" US
-// "value" RS ...), a fraction of what a list of strings per element would take.
+// "value" RS ...), in UTF-8: two runs of a large municipality's movements are a million
+// records held at once.
 struct Compacto {
-    QString chave;
-    QString conteudo;
+    QByteArray chave;
+    QByteArray conteudo;
 };
 constexpr QChar kEntreNomeEValor = QChar(0x1F);
 constexpr QChar kEntreElementos = QChar(0x1E);
@@ -131,7 +132,14 @@ private:
         QString conteudo;
         for (const auto& [nome, valor] : m_atual)
             conteudo += nome + kEntreNomeEValor + valor + kEntreElementos;
-        m_registros.append({nomeDoRegistro(m_atual, m_chave), conteudo});
+        m_registros.append({justo(nomeDoRegistro(m_atual, m_chave)), justo(conteudo)});
+    }
+    // UTF-8 of a text in a buffer of its own size (the conversion reserves three bytes a
+    // character and keeps them).
+    static QByteArray justo(const QString& texto) {
+        QByteArray b = texto.toUtf8();
+        b.squeeze();
+        return b;
     }
 
     QStringList m_chave;
@@ -169,8 +177,8 @@ QList<DiferencaDoArquivo::Campo> camposDiferentes(const Registro& a, const Regis
 void compararRegistros(DiferencaDoArquivo& d, const QList<Compacto>& antes, const QList<Compacto>& depois) {
     // Records grouped by key, in first-met order; a key met more than once on a side is
     // matched record for record, identical ones first.
-    QHash<QString, QList<QString>> porChaveAntes, porChaveDepois;
-    QStringList ordem;
+    QHash<QByteArray, QList<QByteArray>> porChaveAntes, porChaveDepois;
+    QList<QByteArray> ordem;
     for (const Compacto& r : antes) {
         if (!porChaveAntes.contains(r.chave))
             ordem << r.chave;
@@ -181,9 +189,9 @@ void compararRegistros(DiferencaDoArquivo& d, const QList<Compacto>& antes, cons
             ordem << r.chave;
         porChaveDepois[r.chave].append(r.conteudo);
     }
-    for (const QString& k : ordem) {
-        QList<QString> a = porChaveAntes.value(k);
-        QList<QString> b = porChaveDepois.value(k);
+    for (const QByteArray& chave : ordem) {
+        QList<QByteArray> a = porChaveAntes.value(chave);
+        QList<QByteArray> b = porChaveDepois.value(chave);
         for (qsizetype i = 0; i < a.size();) {
             const qsizetype j = b.indexOf(a[i]);
             if (j >= 0) {
@@ -193,9 +201,11 @@ void compararRegistros(DiferencaDoArquivo& d, const QList<Compacto>& antes, cons
                 ++i;
             }
         }
+        const QString k = QString::fromUtf8(chave);
         const qsizetype pares = std::min(a.size(), b.size());
         for (qsizetype i = 0; i < pares; ++i)
-            d.alterados.append({k, camposDiferentes(expandir(a[i]), expandir(b[i]))});
+            d.alterados.append(
+                {k, camposDiferentes(expandir(QString::fromUtf8(a[i])), expandir(QString::fromUtf8(b[i])))});
         for (qsizetype i = pares; i < a.size(); ++i)
             d.excluidos << k;
         for (qsizetype i = pares; i < b.size(); ++i)
