@@ -22,15 +22,6 @@ using namespace Qt::StringLiterals;
 namespace duduv::cli {
 namespace {
 
-// The exit codes of duduv-gerar (see main.cpp).
-constexpr int kCancelada = 4;
-constexpr int kFalha = 5;
-
-void escrever(std::FILE* f, const QString& texto) {
-    const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), f);
-}
-
 struct Instalacao {
     QString nome;     // the folder of its runs under the output folder; empty for the one installation
     QString programa; // its program folder; empty for the command's default
@@ -42,7 +33,7 @@ struct Execucao {
     QString programa;
     std::optional<qint64> entidade;
     QString saida; // the run's own folder under the output folder
-    int codigo = kFalha;
+    int codigo = Falha;
     QString desfecho;
     QString motivo;
     double segundos = 0;
@@ -51,7 +42,7 @@ struct Execucao {
 
 // What a child duduv-gerar said: its exit code and its JSON, or why it gave none.
 struct Filho {
-    int codigo = kFalha;
+    int codigo = Falha;
     QJsonObject json;
     QString falha;
 };
@@ -64,7 +55,7 @@ Filho rodar(const QStringList& argumentos) {
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start();
     if (!p.waitForStarted(-1))
-        return {kFalha, {}, u"o programa não pôde ser iniciado ("_s + p.errorString() + u")"_s};
+        return {Falha, {}, u"o programa não pôde ser iniciado ("_s + p.errorString() + u")"_s};
     p.waitForFinished(-1);
     Filho f;
     QJsonParseError erro{};
@@ -223,10 +214,10 @@ int executarLote(const PedidoLote& pedido) {
         escrever(stderr, u"Erro: "_s + texto + u"\n"_s);
         if (pedido.json)
             escrever(stdout, QString::fromUtf8(QJsonDocument(QJsonObject{{u"desfecho"_s, u"falha"_s},
-                                                                          {u"codigoSaida"_s, kFalha},
+                                                                          {u"codigoSaida"_s, Falha},
                                                                           {u"erro"_s, texto}})
                                                    .toJson(QJsonDocument::Indented)));
-        return kFalha;
+        return Falha;
     };
     static const QStringList validas = {u"00"_s, u"01"_s, u"02"_s, u"03"_s, u"04"_s,
                                         u"05"_s, u"06"_s, u"07"_s, u"08"_s};
@@ -262,18 +253,18 @@ int executarLote(const PedidoLote& pedido) {
         base.instalacao = inst.nome;
         base.programa = inst.programa;
         auto naoExecutada = [&](Execucao e, const QString& motivo, int codigo) {
-            e.desfecho = codigo == kCancelada ? u"não executada"_s : u"falha"_s;
+            e.desfecho = codigo == Cancelada ? u"não executada"_s : u"falha"_s;
             e.codigo = codigo;
             e.motivo = motivo;
             execucoes.append(e);
         };
         if (InterlocutorTerminal::interrompido()) {
-            naoExecutada(base, u"cancelada antes de começar (Ctrl+C)"_s, kCancelada);
+            naoExecutada(base, u"cancelada antes de começar (Ctrl+C)"_s, Cancelada);
             continue;
         }
         if (!inst.programa.isEmpty() && !QFileInfo(inst.programa).isDir()) {
             naoExecutada(base, u"a pasta do programa "_s + QDir::toNativeSeparators(inst.programa) + u" não existe"_s,
-                         kFalha);
+                         Falha);
             continue;
         }
 
@@ -283,7 +274,7 @@ int executarLote(const PedidoLote& pedido) {
             const Filho lista = rodar(comPrograma(inst, {u"--listar-entidades"_s, u"--json"_s}));
             if (lista.codigo != 0 || !lista.json.contains(u"entidades"_s)) {
                 naoExecutada(base, motivoDe(lista).isEmpty() ? u"as entidades não puderam ser lidas"_s : motivoDe(lista),
-                             lista.codigo == 0 ? kFalha : lista.codigo);
+                             lista.codigo == 0 ? Falha : lista.codigo);
                 continue;
             }
             QList<qint64> daLista;
@@ -298,7 +289,7 @@ int executarLote(const PedidoLote& pedido) {
                 entidades = {entidades.contains(padrao) ? padrao : entidades.first()};
             }
             if (entidades.isEmpty()) {
-                naoExecutada(base, u"a instalação não tem entidades"_s, kFalha);
+                naoExecutada(base, u"a instalação não tem entidades"_s, Falha);
                 continue;
             }
         }
@@ -313,11 +304,11 @@ int executarLote(const PedidoLote& pedido) {
                 partes << QString::number(entidade);
             e.saida = QDir::cleanPath(QDir(saida).filePath(partes.join(u'/')));
             if (InterlocutorTerminal::interrompido()) {
-                naoExecutada(e, u"cancelada antes de começar (Ctrl+C)"_s, kCancelada);
+                naoExecutada(e, u"cancelada antes de começar (Ctrl+C)"_s, Cancelada);
                 continue;
             }
             if (!QDir().mkpath(e.saida)) {
-                naoExecutada(e, u"a pasta "_s + QDir::toNativeSeparators(e.saida) + u" não pôde ser criada"_s, kFalha);
+                naoExecutada(e, u"a pasta "_s + QDir::toNativeSeparators(e.saida) + u" não pôde ser criada"_s, Falha);
                 continue;
             }
             escrever(stderr, u"== "_s + (inst.nome.isEmpty() ? QString() : inst.nome + u", "_s) + u"entidade "_s +
@@ -331,7 +322,7 @@ int executarLote(const PedidoLote& pedido) {
             const Filho f = rodar(comPrograma(inst, argumentos));
             e.segundos = static_cast<double>(relogio.elapsed()) / 1000.0;
             e.resultado = f.json;
-            e.codigo = f.falha.isEmpty() ? f.codigo : kFalha;
+            e.codigo = f.falha.isEmpty() ? f.codigo : Falha;
             e.desfecho = f.json.value(u"desfecho"_s).toString(u"falha"_s);
             if (e.codigo >= 3 || !f.falha.isEmpty())
                 e.motivo = motivoDe(f);

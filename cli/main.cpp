@@ -29,7 +29,8 @@ using namespace duduv;
 
 namespace {
 
-enum Saida { Sucesso = 0, Indicativos = 1, Impeditivos = 2, Interrompida = 3, Cancelada = 4, Falha = 5, Ocupada = 6 };
+using cli::escrever;
+using enum cli::Saida;
 
 const char* kAjuda =
     "Uso: duduv-gerar --referencia RR --entidade N --saida PASTA [opções]\n"
@@ -104,11 +105,6 @@ const char* kAjuda =
     "e arquivos, cada um com arquivo, situacao (igual, alterado, novo, removido), registrosAntes,\n"
     "registrosDepois, chave (os elementos que identificam o registro; vazia: o registro inteiro),\n"
     "incluidos, excluidos, alterados (chave e campos: elemento, antes, depois) e defeito.\n";
-
-void escrever(FILE* f, const QString& texto) {
-    const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), f);
-}
 
 QString desfechoTexto(TdmGerador::Desfecho d) {
     switch (d) {

@@ -19,8 +19,7 @@ namespace duduv::cli {
 namespace {
 
 void escreverErro(const QString& texto) {
-    const QByteArray b = texto.toUtf8();
-    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stderr);
+    escrever(stderr, texto);
     std::fflush(stderr);
 }
 
@@ -45,6 +44,11 @@ void aoCtrlC() {
 }
 
 } // namespace
+
+void escrever(std::FILE* fluxo, const QString& texto) {
+    const QByteArray b = texto.toUtf8();
+    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), fluxo);
+}
 
 QString semRetornos(QString texto) {
     texto.replace(u"\r\n"_s, u"\n"_s);

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QString>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 
 namespace duduv::cli {
@@ -43,6 +44,12 @@ private:
 };
 
 QString semRetornos(QString texto);
+
+// duduv-gerar's exit codes (its --help explains them); a batch ends with the highest.
+enum Saida { Sucesso = 0, Indicativos = 1, Impeditivos = 2, Interrompida = 3, Cancelada = 4, Falha = 5, Ocupada = 6 };
+
+// Text to a standard stream, in UTF-8.
+void escrever(std::FILE* fluxo, const QString& texto);
 
 // The fault-injection tests' seam, off unless DUDUV_TESTE_SONDA is set to
 // "ACAO:ARQUIVO:MOMENTO": when the file ARQUIVO (e.g. "Empenho.xml") reaches MOMENTO

@@ -18,14 +18,6 @@ using namespace duduv;
 
 namespace {
 
-QString sqlDoDemo() {
-    const QDir demo(QStringLiteral(DUDUV_PASTA_TESTES) + u"/../schema/demo"_s);
-    QString sql;
-    for (const QString& n : demo.entryList({u"[0-9]*.sql"_s}, QDir::Files, QDir::Name))
-        sql += QString::fromUtf8(teste::ler(demo.filePath(n))) + u"\n"_s;
-    return sql;
-}
-
 void copiarPasta(const QString& de, const QString& para) {
     QDir().mkpath(para);
     for (const QString& n : QDir(de).entryList(QDir::Files))
@@ -69,7 +61,7 @@ private slots:
 };
 
 void TstAutoverificacao::initTestCase() {
-    m_demo = std::make_unique<teste::AmbienteGeracao>(sqlDoDemo(), QDate(2024, 1, 15));
+    m_demo = std::make_unique<teste::AmbienteGeracao>(teste::sqlDoDemo(), QDate(2024, 1, 15));
     m_base = m_demo->saida.path() + u"/"_s;
     for (const QString& bim : {u"01"_s, u"02"_s, u"03"_s}) {
         QCOMPARE(m_demo->g.Gerar(m_demo->pedido(bim, 1)), TdmGerador::Desfecho::Gerado);

@@ -19,21 +19,13 @@ using namespace duduv;
 
 namespace {
 
-QString sqlDoDemo() {
-    const QDir demo(QStringLiteral(DUDUV_PASTA_TESTES) + u"/../schema/demo"_s);
-    QString sql;
-    for (const QString& n : demo.entryList({u"[0-9]*.sql"_s}, QDir::Files, QDir::Name))
-        sql += QString::fromUtf8(teste::ler(demo.filePath(n))) + u"\n"_s;
-    return sql;
-}
-
 QByteArray sha256(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
 // The demo's installation, its runs kept in the history of its program folder.
 struct Demo {
-    teste::AmbienteGeracao a{sqlDoDemo(), QDate(2024, 1, 15)};
+    teste::AmbienteGeracao a{teste::sqlDoDemo(), QDate(2024, 1, 15)};
 
     TdmGerador::Desfecho gerar(const QString& bim, PedidoPacote pacote = PedidoPacote::Nunca) {
         PedidoGeracao p = a.pedido(bim, 1);

@@ -58,6 +58,18 @@ QString fixture(const QString& nome) {
     return QString::fromUtf8(arquivo.readAll());
 }
 
+QString sqlDoDemo() {
+    const QDir demo(QStringLiteral(DUDUV_PASTA_ESQUEMA) + u"/demo"_s);
+    QString sql;
+    for (const QString& n : demo.entryList({u"[0-9]*.sql"_s}, QDir::Files, QDir::Name)) {
+        QFile arquivo(demo.filePath(n));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw Erro(u"Dados da demonstração ausentes: "_s + n);
+        sql += QString::fromUtf8(arquivo.readAll()) + u"\n"_s;
+    }
+    return sql;
+}
+
 InstalacaoTeste::InstalacaoTeste(const QString& fixtureSql, const QString& ano) : m_ano(ano) {
     QDir().mkpath(pastaPrograma());
     QDir().mkpath(pastaDados());

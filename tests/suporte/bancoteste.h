@@ -50,6 +50,9 @@ private:
 // SQL of a fixture file of tests/fixtures.
 QString fixture(const QString& nome);
 
+// The demo installation's data (schema/demo/*.sql, in their order), as one script.
+QString sqlDoDemo();
+
 // The schema's database file that every test database is copied from, built on first use.
 QString bancoModelo();
 
